@@ -1,0 +1,25 @@
+# Runs one scenario script through the headless runner with a fresh store and
+# checks the exit code. A script may name its scene folder with "# content: DIR"
+# (relative to the script) on one of its first lines.
+get_filename_component(script_dir ${SCRIPT} DIRECTORY)
+get_filename_component(script_name ${SCRIPT} NAME_WE)
+set(content ${CONTENT})
+file(STRINGS ${SCRIPT} head LIMIT_COUNT 5)
+foreach(line ${head})
+  if(line MATCHES "^# content: (.+)$")
+    set(content ${script_dir}/${CMAKE_MATCH_1})
+  endif()
+endforeach()
+string(RANDOM LENGTH 8 tag)
+set(prefs ${WORKDIR}/${script_name}-${tag}.db)
+file(MAKE_DIRECTORY ${WORKDIR})
+execute_process(COMMAND ${RUNNER} run --script ${SCRIPT} --content ${content} --prefs ${prefs}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(GLOB leftovers ${prefs}*)
+if(leftovers)
+  file(REMOVE ${leftovers})
+endif()
+message("${out}${err}")
+if(NOT rc STREQUAL EXPECTED)
+  message(FATAL_ERROR "exit code ${rc}, expected ${EXPECTED}")
+endif()
