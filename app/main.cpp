@@ -1,11 +1,73 @@
-#include <cstdio>
-#include <string_view>
+// kerbside: the game's command line.
+//   kerbside run  [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]
+//                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR]
+//   kerbside play [--content DIR] [--prefs FILE] [--scene NAME]
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "headless.h"
+
+namespace {
+
+std::filesystem::path DefaultPrefs() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path base = data && *data ? data : std::filesystem::path(home ? home : ".") / ".local/share";
+  return base / "kerbside" / "prefs.db";
+}
+
+int Usage(const std::string& problem) {
+  std::cerr << "kerbside: " << problem << "\n"
+            << "usage: kerbside run [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]\n"
+            << "                    [--dt SECONDS] [--frames N] [--screenshot-dir DIR]\n"
+            << "       kerbside play [--content DIR] [--prefs FILE] [--scene NAME]\n";
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string_view(argv[1]) == "play") {
-    std::puts("kerbside: no content is built yet; the window comes later.");
-    return 0;
+  if (argc < 2) return Usage("say run or play");
+  const std::string command = argv[1];
+  std::map<std::string, std::string> flags;
+  for (int i = 2; i < argc; ++i) {
+    std::string flag = argv[i];
+    if (flag == "--probe") {
+      flags[flag] = "";
+      continue;
+    }
+    if (flag.rfind("--", 0) != 0 || i + 1 >= argc) return Usage("unexpected argument " + flag);
+    flags[flag] = argv[++i];
   }
-  std::puts("kerbside: no content is built yet.");
-  return 0;
+  const std::map<std::string, bool> known = {{"--scene", true}, {"--script", true}, {"--content", true},
+                                             {"--prefs", true}, {"--dt", true},     {"--frames", true},
+                                             {"--screenshot-dir", true}, {"--probe", true}};
+  for (const auto& [flag, value] : flags)
+    if (!known.count(flag)) return Usage("unknown option " + flag);
+
+  runner::RunOptions options;
+  if (flags.count("--content")) options.content = flags["--content"];
+  options.prefs = flags.count("--prefs") ? std::filesystem::path(flags["--prefs"]) : DefaultPrefs();
+  if (flags.count("--scene")) options.scene = flags["--scene"];
+  if (flags.count("--script")) options.script = flags["--script"];
+  if (flags.count("--screenshot-dir")) options.screenshotDir = flags["--screenshot-dir"];
+  try {
+    if (flags.count("--dt")) options.dt = std::stod(flags["--dt"]);
+    if (flags.count("--frames")) options.frames = std::stol(flags["--frames"]);
+  } catch (const std::exception&) {
+    return Usage("--dt takes seconds and --frames a whole number");
+  }
+  if (options.dt <= 0) return Usage("--dt must be above 0");
+
+  if (command == "run") return runner::RunHeadless(options, std::cout, std::cerr);
+  if (command == "play") {
+    // The desktop window is not built yet.
+    if (flags.count("--probe")) return 1;
+    std::cerr << "kerbside: the desktop window is not built yet; use `kerbside run`.\n";
+    return 1;
+  }
+  return Usage("unknown command " + command);
 }

@@ -1,13 +1,17 @@
 # Runs one scenario script through the headless runner with a fresh store and
-# checks the exit code. A script may name its scene folder with "# content: DIR"
-# (relative to the script) on one of its first lines.
+# checks the exit code. On its first lines a script may name its scene folder
+# with "# content: DIR" (relative to the script) and a text the runner must
+# print with "# says: TEXT".
 get_filename_component(script_dir ${SCRIPT} DIRECTORY)
 get_filename_component(script_name ${SCRIPT} NAME_WE)
 set(content ${CONTENT})
-file(STRINGS ${SCRIPT} head LIMIT_COUNT 5)
+file(STRINGS ${SCRIPT} head LIMIT_COUNT 6)
+set(says "")
 foreach(line ${head})
   if(line MATCHES "^# content: (.+)$")
     set(content ${script_dir}/${CMAKE_MATCH_1})
+  elseif(line MATCHES "^# says: (.+)$")
+    set(says "${CMAKE_MATCH_1}")
   endif()
 endforeach()
 string(RANDOM LENGTH 8 tag)
@@ -22,4 +26,10 @@ endif()
 message("${out}${err}")
 if(NOT rc STREQUAL EXPECTED)
   message(FATAL_ERROR "exit code ${rc}, expected ${EXPECTED}")
+endif()
+if(says)
+  string(FIND "${out}${err}" "${says}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the runner did not say: ${says}")
+  endif()
 endif()

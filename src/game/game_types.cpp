@@ -1,7 +1,13 @@
 #include "game/game_types.h"
 
+#include "platform/engine_types.h"
+#include "scenes/player_money.h"
+
 namespace game {
 
-void RegisterAllTypes() {}
+void RegisterAllTypes() {
+  platform::RegisterEngineTypes();
+  platform::RegisterType<PlayerMoney>();
+}
 
 }  // namespace game

@@ -23,7 +23,9 @@ Engine::Engine()
       interface_(std::make_unique<Interface>(*this)),
       rendering_(std::make_unique<Rendering>(*this)),
       assets_(std::make_unique<Assets>(*this)) {
-  currentEngine = this;
+  // A second engine (a throwaway one that checks a scene file) does not take
+  // over; the one that runs frames is current.
+  if (!currentEngine) currentEngine = this;
 }
 
 Engine::~Engine() {
@@ -554,14 +556,7 @@ void Engine::LoadSceneNow(const std::string& name) {
   try {
     it->second(*this);
   } catch (...) {
-    buildingScene_ = false;
-    for (GameObject* o : std::vector<GameObject*>(staged_)) DeleteObject(*o);
-    staged_.clear();
-    for (GameObject* t : std::vector<GameObject*>(templates_))
-      if (std::find(oldTemplates.begin(), oldTemplates.end(), t) == oldTemplates.end()) {
-        DetachFromParent(*t);
-        DeleteObject(*t);
-      }
+    DiscardBuild(oldTemplates);
     throw;
   }
   buildingScene_ = false;
@@ -586,6 +581,28 @@ void Engine::LoadSceneNow(const std::string& name) {
     roots_.push_back(root);
   }
   for (GameObject* root : placed) RefreshActivation(*root);
+}
+
+void Engine::DiscardBuild(const std::vector<GameObject*>& templatesBefore) {
+  buildingScene_ = false;
+  for (GameObject* o : std::exchange(staged_, {})) DeleteObject(*o);
+  for (GameObject* t : std::vector<GameObject*>(templates_))
+    if (std::find(templatesBefore.begin(), templatesBefore.end(), t) == templatesBefore.end()) {
+      DetachFromParent(*t);
+      DeleteObject(*t);
+    }
+}
+
+void Engine::DryBuild(const SceneBuilder& builder) {
+  const std::vector<GameObject*> templatesBefore = templates_;
+  buildingScene_ = true;
+  try {
+    builder(*this);
+  } catch (...) {
+    DiscardBuild(templatesBefore);
+    throw;
+  }
+  DiscardBuild(templatesBefore);
 }
 
 // ---- routines ----------------------------------------------------------------

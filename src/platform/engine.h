@@ -123,6 +123,8 @@ class Engine {
   // Now: builds the new scene (throwing, with the old scene untouched, when it
   // fails), destroys everything that does not survive loads, then places it.
   void LoadSceneNow(const std::string& name);
+  // Builds a scene and throws it away unplaced: nothing of it ever runs.
+  void DryBuild(const SceneBuilder& builder);
   const std::string& sceneName() const { return sceneName_; }
   bool sceneLoadPending() const { return !pendingScene_.empty(); }
 
@@ -180,6 +182,7 @@ class Engine {
   void DeleteObject(GameObject& object);
   void DetachFromParent(GameObject& object);
   void CloneInto(const GameObject& from, GameObject& to, class CloneMap& map);
+  void DiscardBuild(const std::vector<GameObject*>& templatesBefore);
 
   Time time_;
   bool quitRequested_ = false;

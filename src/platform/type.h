@@ -189,6 +189,11 @@ class TypeBuilder {
     type_.messages.push_back({std::move(name), ArgKind::None, [op](Component& c, const Value&) { (void)(static_cast<T&>(c).*op)(); }});
     return *this;
   }
+  template <class R> TypeBuilder& Message(std::string name, R (T::*op)() const) {
+    type_.messages.push_back({std::move(name), ArgKind::None, [op](Component& c, const Value&) { (void)(static_cast<T&>(c).*op)(); }});
+    return *this;
+  }
+
 
  private:
   template <class M> TypeBuilder& AddField(std::string name, M T::*member, bool isSetting) {

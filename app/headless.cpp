@@ -1,0 +1,447 @@
+#include "headless.h"
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+#include "game/boot.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/rendering.h"
+#include "platform/scene_file.h"
+#include "platform/service_fields.h"
+#include "platform/ui.h"
+#include "scenario.h"
+#include "scenario_hooks.h"
+#include "screenshot.h"
+
+namespace runner {
+namespace {
+
+using platform::Component;
+using platform::Engine;
+using platform::GameObject;
+using platform::Value;
+
+
+bool ParseFloats(const std::string& text, std::vector<float>& out) {
+  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return false;
+  std::stringstream in(text.substr(1, text.size() - 2));
+  std::string part;
+  while (std::getline(in, part, ',')) {
+    char* end = nullptr;
+    float f = std::strtof(part.c_str(), &end);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (!end || *end != '\0' || end == part.c_str()) return false;
+    out.push_back(f);
+  }
+  return true;
+}
+
+class Scenario {
+ public:
+  Scenario(Engine& engine, const RunOptions& options, std::ostream& out)
+      : engine_(engine), options_(options), out_(out) {}
+
+  // Runs every step; returns the exit code. With a scene to start with, the
+  // script's leading pref steps fill the store first, then the scene loads.
+  int Run(const Script& script, const std::optional<std::string>& firstScene) {
+    bool sceneLoaded = !firstScene;
+    for (const Step& step : script.steps) {
+      if (!sceneLoaded && step.verb.rfind("pref ", 0) != 0) {
+        LoadScene(*firstScene);
+        sceneLoaded = true;
+      }
+      try {
+        Execute(step);
+      } catch (const ExpectFailed& failed) {
+        out_ << script.file << ":" << step.line << ": " << step.source << ": failed, seen " << failed.seen << "\n";
+        return 1;
+      } catch (const StepError& error) {
+        out_ << script.file << ":" << step.line << ": " << step.source << ": " << error.problem << "\n";
+        return 2;
+      } catch (const platform::ContentError& error) {
+        out_ << error.what() << "\n";
+        return 2;
+      } catch (const std::invalid_argument& error) {
+        out_ << script.file << ":" << step.line << ": " << step.source << ": " << error.what() << "\n";
+        return 2;
+      }
+    }
+    if (!sceneLoaded) LoadScene(*firstScene);
+    return 0;
+  }
+
+  void Frames(long n) {
+    for (long i = 0; i < n; ++i) Frame();
+  }
+
+  void LoadScene(const std::string& name) {
+    engine_.LoadSceneNow(name);
+    Frame();
+  }
+
+ private:
+  void Frame() {
+    BeforeFrame(engine_, options_.dt);
+    platform::Clock::Advance(options_.dt);
+    engine_.Frame(options_.dt);
+  }
+
+  // ---- finding things ------------------------------------------------------
+
+  GameObject& Object(const std::string& path) {
+    GameObject* o = engine_.FindByPath(path);
+    if (!o) throw StepError{"no object at " + path};
+    return *o;
+  }
+
+  // "/A/B#Type" → the component; "Transform" and "GameObject" are pseudo-types.
+  Component& ComponentAt(const std::string& path, std::string* rest = nullptr) {
+    size_t hash = path.find('#');
+    GameObject& o = Object(path.substr(0, hash));
+    std::string type = path.substr(hash + 1);
+    size_t dot = type.find('.');
+    if (rest) *rest = dot == std::string::npos ? "" : type.substr(dot + 1);
+    type = type.substr(0, dot);
+    Component* c = o.FindComponent(type);
+    if (!c) throw StepError{o.Path() + " has no component " + type};
+    return *c;
+  }
+
+  Value ReadField(const std::string& path) {
+    if (path[0] == '@') {
+      size_t dot = path.find('.');
+      std::string service = path.substr(1, dot - 1), field = path.substr(dot + 1);
+      bool known = false;
+      auto value = platform::ReadServiceField(service, field, &known);
+      if (!known) throw StepError{"no service named " + service};
+      if (!value) throw StepError{service + " has no readable value " + field};
+      return *value;
+    }
+    size_t hash = path.find('#');
+    size_t dot = path.find('.', hash);
+    std::string type = path.substr(hash + 1, dot - hash - 1), field = path.substr(dot + 1);
+    GameObject& o = Object(path.substr(0, hash));
+    if (type == "Transform") return ReadTransform(o, field);
+    if (type == "GameObject") {
+      if (field == "activeSelf") return Value(o.activeSelf());
+      if (field == "activeInHierarchy") return Value(o.activeInHierarchy());
+      if (field == "tag") return Value(o.tag());
+      throw StepError{"GameObject has no readable value " + field};
+    }
+    Component* c = o.FindComponent(type);
+    if (!c) throw StepError{o.Path() + " has no component " + type};
+    if (field == "enabled") return Value(c->enabled());
+    const platform::FieldInfo* info = c->type().FindField(field);
+    if (!info || !info->read) throw StepError{type + " has no readable value " + field};
+    return info->read(*c);
+  }
+
+  Value ReadTransform(GameObject& o, const std::string& field) {
+    const platform::Transform& t = o.transform();
+    if (field == "position") return Value(t.position());
+    if (field == "localPosition") return Value(t.localPosition());
+    if (field == "localScale") return Value(t.localScale());
+    if (field == "eulerAngles") return Value(t.eulerAngles());
+    if (field == "localEulerAngles") return Value(t.localEulerAngles());
+    if (field == "forward") return Value(t.forward());
+    if (field == "up") return Value(t.up());
+    if (field == "right") return Value(t.right());
+    if (field == "siblingIndex") return Value(t.siblingIndex());
+    throw StepError{"Transform has no readable value " + field};
+  }
+
+  // A literal of a script: 12, 0.5, true, "text", [1, 2, 3], /Path, none, or a
+  // bare word (an enumeration value's name).
+  Value Literal(const Token& t, bool resolvePaths = true) {
+    if (t.quoted) return Value(t.text);
+    const std::string& s = t.text;
+    if (s == "true") return Value(true);
+    if (s == "false") return Value(false);
+    if (s == "none" || s == "null") return Value(static_cast<GameObject*>(nullptr));
+    char* end = nullptr;
+    long long i = std::strtoll(s.c_str(), &end, 10);
+    if (!s.empty() && *end == '\0') return Value(static_cast<int>(i));
+    double d = std::strtod(s.c_str(), &end);
+    if (!s.empty() && *end == '\0') return Value(d);
+    std::vector<float> numbers;
+    if (ParseFloats(s, numbers)) {
+      if (numbers.size() == 3) return Value(platform::Vec3{numbers[0], numbers[1], numbers[2]});
+      if (numbers.size() == 4) return Value(platform::Color{numbers[0], numbers[1], numbers[2], numbers[3]});
+      if (numbers.size() == 2) return Value(platform::Vec3{numbers[0], numbers[1], 0});
+      throw StepError{"a list of " + std::to_string(numbers.size()) + " numbers is neither a vector nor a colour"};
+    }
+    if (resolvePaths && s[0] == '/') return Value(&Object(s));
+    return Value(s);
+  }
+
+  // ---- comparing -----------------------------------------------------------
+
+  static bool Compare(const Value& seen, const std::string& op, const Value& wanted) {
+    using platform::ApproxEqual;
+    if (op == "~=") {
+      if (seen.IsVec3() && wanted.IsVec3()) return ApproxEqual(seen.AsVec3(), wanted.AsVec3(), 0.001f);
+      if (seen.IsColor() && wanted.IsColor()) return ApproxEqual(seen.AsColor(), wanted.AsColor(), 0.001f);
+      if (seen.IsNumber() && wanted.IsNumber()) return std::fabs(seen.AsFloat() - wanted.AsFloat()) <= 0.001f;
+      return false;
+    }
+    if (seen.IsNumber() && wanted.IsNumber()) {
+      float a = seen.AsFloat(), b = wanted.AsFloat();
+      if (op == "==") return a == b;
+      if (op == "!=") return a != b;
+      if (op == "<") return a < b;
+      if (op == "<=") return a <= b;
+      if (op == ">") return a > b;
+      if (op == ">=") return a >= b;
+    }
+    bool equal = Equal(seen, wanted);
+    if (op == "==") return equal;
+    if (op == "!=") return !equal;
+    return false;  // order is only defined for numbers
+  }
+
+  static bool Equal(const Value& seen, const Value& wanted) {
+    // An enumeration compares with its value's name too.
+    if (seen.enumInfo() && wanted.IsString()) {
+      int value = 0;
+      return seen.enumInfo()->ValueOf(wanted.AsString(), value) && value == seen.AsInt();
+    }
+    if (seen.IsVec3() && wanted.IsVec3()) return seen.AsVec3() == wanted.AsVec3();
+    if (seen.IsColor() && wanted.IsColor()) return seen.AsColor() == wanted.AsColor();
+    return seen.storage() == wanted.storage();
+  }
+
+  void Expect(bool held, const std::string& seen) {
+    if (!held) throw ExpectFailed{seen};
+  }
+
+  // ---- input through the pointer system ------------------------------------
+
+  platform::Vec2 CentreOf(const std::string& path) {
+    GameObject& o = Object(path);
+    if (!o.transform().hasRect()) throw StepError{path + " is not an interface widget (it has no rect)"};
+    return engine_.ui().ScreenCentreOf(o);
+  }
+
+  // ---- the steps -----------------------------------------------------------
+
+  void Execute(const Step& step) {
+    const std::string& verb = step.verb;
+    const auto& a = step.args;
+    auto& store = platform::PrefsStore::Current();
+    if (verb == "pref int") return store.WriteInt(a[0].text, static_cast<int32_t>(std::stoll(a[1].text)));
+    if (verb == "pref str") return store.WriteString(a[0].text, a[1].text);
+    if (verb == "scene") return LoadScene(a[0].text);
+    if (verb == "frames") return Frames(std::stol(a[0].text));
+    if (verb == "wait") {
+      double seconds = std::stod(a[0].text);
+      return Frames(static_cast<long>(std::ceil(seconds / options_.dt - 1e-9)));
+    }
+    if (verb == "clock") return platform::Clock::Advance(std::stod(a[0].text.substr(1)));
+    if (verb == "click") {
+      platform::Vec2 at = CentreOf(a[0].text);
+      engine_.ui().PointerDown(0, at);
+      engine_.ui().PointerUp(0, at);
+      return Frame();
+    }
+    if (verb == "down") {
+      engine_.ui().PointerDown(0, CentreOf(a[0].text));
+      return Frame();
+    }
+    if (verb == "up") {
+      engine_.ui().PointerUp(0, CentreOf(a[0].text));
+      return Frame();
+    }
+    if (verb == "drag") return Drag(a[0].text, std::stof(a[1].text), std::stof(a[2].text));
+    if (verb == "key down") {
+      engine_.input().SetKeyDown(a[0].text);
+      return Frame();
+    }
+    if (verb == "key up") {
+      engine_.input().SetKeyUp(a[0].text);
+      return Frame();
+    }
+    if (verb == "tilt") return engine_.input().SetAcceleration({std::stof(a[0].text), std::stof(a[1].text), std::stof(a[2].text)});
+    if (verb == "move") {
+      return Object(a[0].text).transform().SetPosition({std::stof(a[1].text), std::stof(a[2].text), std::stof(a[3].text)});
+    }
+    if (verb == "velocity") {
+      GameObject& o = Object(a[0].text);
+      Component* body = o.FindComponent("RigidBody");
+      if (!body) throw StepError{o.Path() + " has no RigidBody"};
+      return body->type().FindField("velocity")->write(
+          *body, Value(platform::Vec3{std::stof(a[1].text), std::stof(a[2].text), std::stof(a[3].text)}));
+    }
+    if (verb == "call") return Call(a);
+    if (verb == "active") return Object(a[0].text).SetActive(a[1].text == "yes");
+    if (verb == "enable") return ComponentAt(a[0].text).SetEnabled(a[1].text == "yes");
+    if (verb == "set") return Set(a[0].text, a[1]);
+    if (verb == "timescale") return engine_.time().SetTimeScale(std::stof(a[0].text));
+    if (verb == "visible") return Visible(a[0].text, a[1].text);
+    if (verb == "screenshot") return Screenshot(a[0].text);
+    if (verb.rfind("expect ", 0) == 0) return ExecuteExpect(step);
+    if (RunGameStep(engine_, step)) return;
+    throw StepError{"this step is not available in this build"};
+  }
+
+  void Drag(const std::string& path, float dx, float dy) {
+    platform::Vec2 at = CentreOf(path);
+    engine_.ui().PointerDown(0, at);
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+      engine_.ui().PointerMove(0, {at.x + dx * static_cast<float>(i) / 10, at.y + dy * static_cast<float>(i) / 10});
+      Frame();
+    }
+    engine_.ui().PointerUp(0, {at.x + dx, at.y + dy});
+    Frame();
+  }
+
+  void Call(const std::vector<Token>& a) {
+    std::string operation;
+    Component& c = ComponentAt(a[0].text, &operation);
+    Value arg = a.size() > 1 ? Literal(a[1]) : Value();
+    engine_.CallOperation(c, operation, arg);
+  }
+
+  void Set(const std::string& path, const Token& valueToken) {
+    std::string field;
+    Component& c = ComponentAt(path, &field);
+    if (field == "enabled") return c.SetEnabled(Literal(valueToken).AsBool());
+    const platform::FieldInfo* info = c.type().FindField(field);
+    if (!info) throw StepError{c.type().name + " has no setting " + field};
+    if (!info->write) throw StepError{c.type().name + "." + field + " can be read but not written"};
+    info->write(c, Literal(valueToken));
+  }
+
+  void Visible(const std::string& path, const std::string& mode) {
+    GameObject& o = Object(path);
+    auto* renderer = o.GetComponent<platform::Renderer>();
+    if (!renderer) throw StepError{o.Path() + " has no Renderer"};
+    renderer->ForceVisibility(mode == "auto" ? std::nullopt : std::optional<bool>(mode == "yes"));
+  }
+
+  void Screenshot(const std::string& name) {
+    if (!options_.screenshotDir) return;
+    SaveScreenshot(engine_, *options_.screenshotDir / (name + ".png"));
+  }
+
+  void ExecuteExpect(const Step& step) {
+    const std::string& verb = step.verb;
+    const auto& a = step.args;
+    if (verb == "expect text") {
+      GameObject& o = Object(a[0].text);
+      Component* text = o.FindComponent("Text");
+      if (!text) throw StepError{o.Path() + " has no Text"};
+      std::string shown = text->type().FindField("text")->read(*text).AsString();
+      bool held = a[1].text == "==" ? shown == a[2].text : shown.find(a[2].text) != std::string::npos;
+      return Expect(held, "\"" + shown + "\"");
+    }
+    if (verb == "expect gone") {
+      GameObject* o = engine_.FindByPath(a[0].text);
+      return Expect(!o, o ? "an object at " + o->Path() : "");
+    }
+    if (verb == "expect active" || verb == "expect inactive") {
+      GameObject* o = engine_.FindByPath(a[0].text);
+      if (!o) return Expect(false, "no object at " + a[0].text);
+      bool wanted = verb == "expect active";
+      return Expect(o->activeInHierarchy() == wanted, o->activeInHierarchy() ? "active" : "inactive");
+    }
+    if (verb == "expect field") {
+      Value seen = ReadField(a[0].text);
+      Value wanted = Literal(a[2]);
+      return Expect(Compare(seen, a[1].text, wanted), seen.ToString());
+    }
+    auto& store = platform::PrefsStore::Current();
+    if (verb == "expect pref") {
+      const std::string& key = a[0].text;
+      if (!store.Contains(key)) return Expect(false, "nothing stored");
+      if (a[2].quoted) {
+        std::string stored = store.ReadString(key, "\x01");
+        if (stored == "\x01") return Expect(false, "the whole number " + std::to_string(store.ReadInt(key)));
+        return Expect(stored == a[2].text, "\"" + stored + "\"");
+      }
+      int32_t marker = INT32_MIN;
+      int32_t stored = store.ReadInt(key, marker);
+      if (stored == marker && !store.Contains(key)) return Expect(false, "nothing stored");
+      std::string text = store.ReadString(key, "\x01");
+      if (text != "\x01") return Expect(false, "the text \"" + text + "\"");
+      return Expect(stored == std::stoll(a[2].text), std::to_string(stored));
+    }
+    if (verb == "expect nopref") return Expect(!store.Contains(a[0].text), "a stored value");
+    if (verb == "expect timescale") {
+      float scale = engine_.time().timeScale();
+      return Expect(Compare(Value(scale), a[0].text, Value(std::stod(a[1].text))), Value(scale).ToString());
+    }
+    if (verb == "expect scene") return Expect(engine_.sceneName() == a[0].text, engine_.sceneName());
+    if (verb == "expect audio") {
+      bool paused = engine_.audio().paused();
+      return Expect(paused == (a[0].text == "paused"), paused ? "paused" : "playing");
+    }
+    if (verb == "expect log" || verb == "expect nolog") {
+      bool written = log_.Contains(a[0].text);
+      return Expect(written == (verb == "expect log"), written ? "it was written" : "no such line");
+    }
+    if (RunGameStep(engine_, step)) return;
+    throw StepError{"this step is not available in this build"};
+  }
+
+  Engine& engine_;
+  const RunOptions& options_;
+  std::ostream& out_;
+  platform::LogCapture log_;
+};
+
+// Checks everything the script will need before anything runs.
+void CheckInputs(const RunOptions& options, const platform::GameContent& content, const Script* script) {
+  std::vector<std::string> scenes;
+  if (options.scene) scenes.push_back(*options.scene);
+  if (script)
+    for (const std::string& s : script->ScenesUsed()) scenes.push_back(s);
+  for (const std::string& name : scenes) {
+    if (!content.Lists(name)) throw BadInput("scene \"" + name + "\" is not listed in " + (content.folder / "game.json").string());
+    platform::CheckSceneFile(content.SceneFile(name), "scenes/" + name + ".json");
+  }
+}
+
+}  // namespace
+
+int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  try {
+    if (!options.script && !options.scene) throw BadInput("give --script FILE, or --scene NAME with --frames N");
+    Engine engine;
+    game::Boot(engine);
+    platform::GameContent content = platform::GameContent::Load(options.content);
+    std::optional<Script> script;
+    if (options.script) script = Script::Load(*options.script);
+    CheckInputs(options, content, script ? &*script : nullptr);
+    platform::RegisterContentScenes(engine, content);
+
+    // The store is filled by the script's pref steps before its first scene.
+    platform::PrefsStore::Use(options.prefs);
+    platform::Clock::StartManual();
+    StartGameServices(engine);
+
+    Scenario scenario(engine, options, out);
+    int code = 0;
+    if (script) code = scenario.Run(*script, options.scene);
+    else scenario.LoadScene(*options.scene);
+    if (code == 0 && options.frames) scenario.Frames(*options.frames);
+    platform::PrefsStore::Current().Flush();
+    StopGameServices(engine);
+    if (code == 0) out << "ok\n";
+    return code;
+  } catch (const BadInput& e) {
+    err << e.what() << "\n";
+    return 2;
+  } catch (const platform::ContentError& e) {
+    err << e.what() << "\n";
+    return 2;
+  }
+}
+
+}  // namespace runner

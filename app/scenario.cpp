@@ -1,0 +1,243 @@
+#include "scenario.h"
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace runner {
+namespace {
+
+bool IsNumber(const std::string& s) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  std::strtod(s.c_str(), &end);
+  return end && *end == '\0';
+}
+
+bool IsInteger(const std::string& s) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  std::strtoll(s.c_str(), &end, 10);
+  return end && *end == '\0';
+}
+
+bool IsPath(const Token& t) { return !t.quoted && t.text.size() > 1 && t.text[0] == '/'; }
+bool IsComponentPath(const Token& t) { return IsPath(t) && t.text.find('#') != std::string::npos; }
+bool IsFieldPath(const Token& t) {
+  if (t.quoted) return false;
+  if (t.text.size() > 1 && t.text[0] == '@') return t.text.find('.') != std::string::npos;
+  size_t hash = t.text.find('#');
+  return IsPath(t) && hash != std::string::npos && t.text.find('.', hash) != std::string::npos;
+}
+bool IsYesNo(const Token& t) { return !t.quoted && (t.text == "yes" || t.text == "no"); }
+const std::set<std::string> kOps = {"==", "!=", "<", "<=", ">", ">=", "~="};
+bool IsOp(const Token& t) { return !t.quoted && kOps.count(t.text) > 0; }
+bool IsValue(const Token& t) { return !t.text.empty() || t.quoted; }
+
+// Each step: its words before the arguments, and a check of the arguments
+// that returns what is wrong, or "" when they are fine.
+using ArgCheck = std::function<std::string(const std::vector<Token>&)>;
+
+ArgCheck Count(size_t n, std::function<std::string(const std::vector<Token>&)> more = {}) {
+  return [n, more](const std::vector<Token>& a) -> std::string {
+    if (a.size() != n) return "expects " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+    return more ? more(a) : "";
+  };
+}
+
+const std::map<std::string, ArgCheck>& Steps() {
+  static const std::map<std::string, ArgCheck> steps = {
+      {"pref int", Count(2, [](auto& a) { return IsInteger(a[1].text) && !a[1].quoted ? "" : "VALUE must be a whole number"; })},
+      {"pref str", Count(2, [](auto& a) { return a[1].quoted ? "" : "TEXT must be in double quotes"; })},
+      {"scene", Count(1)},
+      {"frames", Count(1, [](auto& a) { return IsInteger(a[0].text) && std::stol(a[0].text) >= 0 ? "" : "N must be a whole number"; })},
+      {"wait", Count(1, [](auto& a) { return IsNumber(a[0].text) ? "" : "S must be a number of seconds"; })},
+      {"clock", Count(1, [](auto& a) {
+         return a[0].text.size() > 1 && a[0].text[0] == '+' && IsNumber(a[0].text.substr(1)) ? "" : "expects +SECONDS";
+       })},
+      {"click", Count(1, [](auto& a) { return IsPath(a[0]) ? "" : "PATH must start with /"; })},
+      {"down", Count(1, [](auto& a) { return IsPath(a[0]) ? "" : "PATH must start with /"; })},
+      {"up", Count(1, [](auto& a) { return IsPath(a[0]) ? "" : "PATH must start with /"; })},
+      {"drag", Count(3, [](auto& a) {
+         return IsPath(a[0]) && IsNumber(a[1].text) && IsNumber(a[2].text) ? "" : "expects PATH DX DY";
+       })},
+      {"key down", Count(1)},
+      {"key up", Count(1)},
+      {"tilt", Count(3, [](auto& a) {
+         return IsNumber(a[0].text) && IsNumber(a[1].text) && IsNumber(a[2].text) ? "" : "expects X Y Z";
+       })},
+      {"move", Count(4, [](auto& a) {
+         return IsPath(a[0]) && IsNumber(a[1].text) && IsNumber(a[2].text) && IsNumber(a[3].text) ? "" : "expects PATH X Y Z";
+       })},
+      {"velocity", Count(4, [](auto& a) {
+         return IsPath(a[0]) && IsNumber(a[1].text) && IsNumber(a[2].text) && IsNumber(a[3].text) ? "" : "expects PATH X Y Z";
+       })},
+      {"call", [](const std::vector<Token>& a) -> std::string {
+         if (a.empty() || a.size() > 2) return "expects PATH#Type.Operation [ARG]";
+         return IsFieldPath(a[0]) && a[0].text[0] == '/' ? "" : "expects PATH#Type.Operation";
+       }},
+      {"active", Count(2, [](auto& a) { return IsPath(a[0]) && IsYesNo(a[1]) ? "" : "expects PATH yes/no"; })},
+      {"enable", Count(2, [](auto& a) { return IsComponentPath(a[0]) && IsYesNo(a[1]) ? "" : "expects PATH#Type yes/no"; })},
+      {"set", Count(2, [](auto& a) { return IsFieldPath(a[0]) && a[0].text[0] == '/' ? "" : "expects PATH#Type.NAME VALUE"; })},
+      {"timescale", Count(1, [](auto& a) { return IsNumber(a[0].text) ? "" : "F must be a number"; })},
+      {"visible", Count(2, [](auto& a) {
+         return IsPath(a[0]) && (IsYesNo(a[1]) || a[1].text == "auto") ? "" : "expects PATH yes/no/auto";
+       })},
+      {"screenshot", Count(1)},
+      {"fuel", Count(1, [](auto& a) { return IsNumber(a[0].text) ? "" : "F must be a number from 0 to 1"; })},
+      {"ads init", Count(1, [](auto& a) { return a[0].text == "ok" || a[0].text == "fail" ? "" : "expects ok or fail"; })},
+      {"ads fill", Count(1, [](auto& a) { return IsYesNo(a[0]) ? "" : "expects yes or no"; })},
+      {"ads show", Count(1, [](auto& a) {
+         return a[0].text == "watched" || a[0].text == "skipped" || a[0].text == "failed" ? "" : "expects watched, skipped or failed";
+       })},
+      {"expect text", Count(3, [](auto& a) {
+         return IsPath(a[0]) && (a[1].text == "==" || a[1].text == "has") && a[2].quoted ? "" : "expects PATH == \"TEXT\" or PATH has \"TEXT\"";
+       })},
+      {"expect gone", Count(1, [](auto& a) { return IsPath(a[0]) ? "" : "PATH must start with /"; })},
+      {"expect active", Count(1, [](auto& a) { return IsPath(a[0]) ? "" : "PATH must start with /"; })},
+      {"expect inactive", Count(1, [](auto& a) { return IsPath(a[0]) ? "" : "PATH must start with /"; })},
+      {"expect field", Count(3, [](auto& a) {
+         return IsFieldPath(a[0]) && IsOp(a[1]) && IsValue(a[2]) ? "" : "expects PATH#Type.NAME OP VALUE or @Service.NAME OP VALUE";
+       })},
+      {"expect pref", Count(3, [](auto& a) {
+         return a[1].text == "==" && (a[2].quoted || IsInteger(a[2].text)) ? "" : "expects KEY == VALUE (a whole number or \"text\")";
+       })},
+      {"expect nopref", Count(1)},
+      {"expect fuel", Count(2, [](auto& a) { return IsOp(a[0]) && IsNumber(a[1].text) ? "" : "expects OP F"; })},
+      {"expect timescale", Count(2, [](auto& a) { return IsOp(a[0]) && IsNumber(a[1].text) ? "" : "expects OP F"; })},
+      {"expect scene", Count(1)},
+      {"expect audio", Count(1, [](auto& a) { return a[0].text == "paused" || a[0].text == "playing" ? "" : "expects paused or playing"; })},
+      {"expect log", Count(1, [](auto& a) { return a[0].quoted ? "" : "TEXT must be in double quotes"; })},
+      {"expect nolog", Count(1, [](auto& a) { return a[0].quoted ? "" : "TEXT must be in double quotes"; })},
+  };
+  return steps;
+}
+
+// Verbs of two words: "expect text", "pref int", "key down", "ads fill".
+const std::set<std::string> kTwoWordVerbs = {"expect", "pref", "key", "ads"};
+
+std::string StripComment(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\' && quoted) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == '#' && !quoted) {
+      // '#' inside a path names a component: "/A#Type". A comment starts a
+      // word, or follows white space.
+      if (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t') return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+std::vector<Token> Tokenize(const std::string& line, std::string& error) {
+  std::vector<Token> tokens;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    Token token;
+    if (line[i] == '"') {
+      token.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '\\' && i < line.size()) {
+          token.text += line[i++];
+        } else if (c == '"') {
+          closed = true;
+          break;
+        } else {
+          token.text += c;
+        }
+      }
+      if (!closed) {
+        error = "a quoted text is not closed";
+        return {};
+      }
+    } else {
+      int depth = 0;
+      while (i < line.size() && (depth > 0 || (line[i] != ' ' && line[i] != '\t' && line[i] != '\r'))) {
+        if (line[i] == '[') ++depth;
+        if (line[i] == ']') --depth;
+        token.text += line[i++];
+      }
+      if (depth != 0) {
+        error = "a [ is not closed";
+        return {};
+      }
+    }
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
+Script Script::Parse(const std::string& text, const std::string& file) {
+  Script script;
+  script.file = file;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::string source = Trim(StripComment(line));
+    if (source.empty()) continue;
+    auto fail = [&](const std::string& problem) {
+      throw BadInput(file + ":" + std::to_string(number) + ": " + source + ": " + problem);
+    };
+    std::string error;
+    std::vector<Token> tokens = Tokenize(source, error);
+    if (!error.empty()) fail(error);
+    Step step;
+    step.line = number;
+    step.source = source;
+    size_t used = 1;
+    step.verb = tokens[0].text;
+    if (kTwoWordVerbs.count(step.verb)) {
+      if (tokens.size() < 2) fail("incomplete step");
+      step.verb += " " + tokens[1].text;
+      used = 2;
+    }
+    auto it = Steps().find(step.verb);
+    if (it == Steps().end() || tokens[0].quoted) fail("unknown step");
+    step.args.assign(tokens.begin() + static_cast<long>(used), tokens.end());
+    if (std::string problem = it->second(step.args); !problem.empty()) fail(problem);
+    script.steps.push_back(std::move(step));
+  }
+  return script;
+}
+
+Script Script::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw BadInput(file.string() + ": cannot be read (missing or not a file)");
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string());
+}
+
+std::vector<std::string> Script::ScenesUsed() const {
+  std::vector<std::string> scenes;
+  for (const Step& step : steps)
+    if (step.verb == "scene" && std::find(scenes.begin(), scenes.end(), step.args[0].text) == scenes.end())
+      scenes.push_back(step.args[0].text);
+  return scenes;
+}
+
+}  // namespace runner

@@ -1,0 +1,29 @@
+#include "platform/engine_types.h"
+
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+void RegisterEngineTypes() {
+  RegisterType<Canvas>();
+  RegisterType<Text>();
+  RegisterType<Image>();
+  RegisterType<Button>();
+  RegisterType<Toggle>();
+  RegisterType<Slider>();
+  RegisterType<GroupOpacity>();
+  RegisterType<PointerRelay>();
+  RegisterType<RigidBody>();
+  RegisterType<BoxCollider>();
+  RegisterType<SphereCollider>();
+  RegisterType<Renderer>();
+  RegisterType<SpriteRenderer>();
+  RegisterType<MeshFilter>();
+  RegisterType<Camera>();
+  RegisterType<AudioSource>();
+}
+
+}  // namespace platform
