@@ -1,6 +1,7 @@
 #include "platform/type.h"
 
 #include <map>
+#include <unordered_map>
 
 #include "platform/game_object.h"
 
@@ -18,6 +19,39 @@ std::string_view ToString(ArgKind kind) {
   }
   return "?";
 }
+
+namespace {
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct MessageNames {
+  std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> ids;
+  std::vector<std::string> texts = {""};
+};
+MessageNames& Names() {
+  static MessageNames names;
+  return names;
+}
+}  // namespace
+
+MessageName::MessageName(std::string_view name) {
+  MessageNames& names = Names();
+  auto [it, made] = names.ids.try_emplace(std::string(name), static_cast<uint32_t>(names.texts.size()));
+  if (made) names.texts.emplace_back(name);
+  id_ = it->second;
+}
+
+MessageName MessageName::Find(std::string_view name, std::string_view text) {
+  MessageName found;
+  const MessageNames& names = Names();
+  auto it = names.ids.find(name);
+  if (it != names.ids.end()) found.id_ = it->second;
+  found.unknownText_ = text;
+  return found;
+}
+
+std::string MessageName::text() const { return id_ ? Names().texts[id_] : std::string(unknownText_); }
 
 const MessageInfo* ComponentType::FindMessage(std::string_view message) const {
   for (const ComponentType* t = this; t; t = t->base)

@@ -37,8 +37,29 @@ class Transform;
 enum class ArgKind { None, Bool, Int, Float, String, Object, Placement };
 std::string_view ToString(ArgKind kind);
 
+// A message name looked up once: operations are found by a small number
+// instead of by comparing texts, so a hot sender keeps one as a static.
+class MessageName {
+ public:
+  MessageName() = default;
+  explicit MessageName(std::string_view name);  // the name's number, made if new
+  // The name's number if some operation is declared with it; none otherwise
+  // (and then nobody can answer). `text` is kept for error lines.
+  static MessageName Find(std::string_view name, std::string_view text);
+  uint32_t id() const { return id_; }
+  std::string text() const;
+  friend bool operator==(MessageName a, MessageName b) { return a.id_ == b.id_; }
+
+ private:
+  uint32_t id_ = 0;
+  std::string_view unknownText_;
+};
+
 struct MessageInfo {
+  MessageInfo(std::string n, ArgKind a, std::function<void(Component&, const Value&)> f)
+      : name(std::move(n)), id(MessageName(name)), arg(a), invoke(std::move(f)) {}
   std::string name;
+  MessageName id;
   ArgKind arg = ArgKind::None;
   // The argument has already been converted to `arg`'s kind (see ConvertArg).
   std::function<void(Component&, const Value&)> invoke;
@@ -64,6 +85,12 @@ struct ComponentType {
 
   // Own declarations first, then those of the base classes.
   const MessageInfo* FindMessage(std::string_view message) const;
+  const MessageInfo* FindMessage(MessageName message) const {
+    for (const ComponentType* t = this; t; t = t->base)
+      for (const MessageInfo& info : t->messages)
+        if (info.id == message) return &info;
+    return nullptr;
+  }
   const FieldInfo* FindField(std::string_view field) const;
   // True for this type and every type it derives from, by name.
   bool Is(std::string_view typeName) const;
@@ -76,6 +103,12 @@ struct ComponentType {
 // Converts a message argument to the kind an operation declares; false when
 // it cannot be converted (a text where a number is wanted, say).
 bool ConvertArg(const Value& in, ArgKind kind, Value& out);
+// True when `in` is already of the kind an operation takes.
+inline bool ArgFits(const Value& in, ArgKind kind) {
+  // By the position of each kind in Value::Storage.
+  constexpr size_t kIndexOf[] = {0, 1, 2, 3, 4, 7, 7};
+  return kind == ArgKind::None || in.storage().index() == kIndexOf[static_cast<size_t>(kind)];
+}
 
 // ---------------------------------------------------------------------------
 // Field codecs: how a member type is loaded, read, written and copied.

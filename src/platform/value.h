@@ -15,6 +15,7 @@ struct EnumInfo;
 
 class Value {
  public:
+  // The order of these kinds is relied on by ArgFits (type.h).
   using Storage = std::variant<std::monostate, bool, int, float, std::string, Vec3, Color, GameObject*>;
 
   Value() = default;

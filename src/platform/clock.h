@@ -1,0 +1,46 @@
+#pragma once
+// The process's one wall clock, for UTC and local time alike.
+// It either follows the system clock or runs manually: a manual clock stands
+// still until Advance moves it, which is how tests pin time and how the
+// headless runner steps it by each frame's time. Local time is always derived
+// from the same instant as UTC, so moving one moves the other by the same
+// amount. Main thread only.
+
+#include <chrono>
+
+namespace platform {
+
+// A broken-down local time; month is 1-12, day 1-31.
+struct LocalDateTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
+};
+
+class Clock {
+ public:
+  using TimePoint = std::chrono::system_clock::time_point;
+
+  static TimePoint UtcNow();
+  // Seconds since the Unix epoch, with the fraction.
+  static double UtcSeconds();
+  // The current instant in the process's time zone (TZ).
+  static LocalDateTime LocalTime();
+
+  // Switches to a manual clock standing at `start`.
+  static void StartManual(TimePoint start = std::chrono::system_clock::now());
+  // The same as StartManual(at); reads better where a test pins the time.
+  static void Freeze(TimePoint at) { StartManual(at); }
+  // Moves the clock by `seconds` (may be negative). On the system clock this
+  // shifts every later reading by the same amount until UseSystem.
+  static void Advance(double seconds);
+  // Back to the real system clock, with no shift.
+  static void UseSystem();
+  static bool IsManual();
+};
+
+}  // namespace platform

@@ -1,0 +1,248 @@
+#include "platform/http.h"
+
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::HttpRequest;
+using ::testing::HasSubstr;
+using namespace std::chrono_literals;
+
+// A listening socket on 127.0.0.1 with a port chosen by the system.
+class LoopbackListener {
+ public:
+  LoopbackListener() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(fd_, 16), 0);
+    socklen_t length = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~LoopbackListener() { Close(); }
+  LoopbackListener(const LoopbackListener&) = delete;
+  LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  int fd() const { return fd_; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// Answers each connection once: reads the request head, writes the response
+// that `respond` gives for its path, and closes.
+class TinyServer {
+ public:
+  using Responder = std::function<std::string(const std::string& path)>;
+
+  explicit TinyServer(Responder respond) : respond_(std::move(respond)), thread_([this] { Serve(); }) {}
+  ~TinyServer() {
+    shutdown(listener_.fd(), SHUT_RDWR);  // wakes the blocked accept
+    thread_.join();
+  }
+  TinyServer(const TinyServer&) = delete;
+  TinyServer& operator=(const TinyServer&) = delete;
+
+  std::string Url(const std::string& path) const { return listener_.Url(path); }
+  std::vector<std::string> RequestLines() const {
+    std::lock_guard lock(mutex_);
+    return requestLines_;
+  }
+
+  static std::string Response(const std::string& statusLine, const std::string& body,
+                              const std::string& extraHeaders = "") {
+    return "HTTP/1.1 " + statusLine + "\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+  }
+
+ private:
+  void Serve() {
+    while (true) {
+      const int client = accept(listener_.fd(), nullptr, nullptr);
+      if (client < 0) return;
+      Answer(client);
+      close(client);
+    }
+  }
+
+  void Answer(int client) {
+    std::string head;
+    char buffer[1024];
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t got = recv(client, buffer, sizeof buffer, 0);
+      if (got <= 0) return;
+      head.append(buffer, static_cast<size_t>(got));
+    }
+    const std::string requestLine = head.substr(0, head.find("\r\n"));
+    {
+      std::lock_guard lock(mutex_);
+      requestLines_.push_back(requestLine);
+    }
+    const size_t pathStart = requestLine.find(' ') + 1;
+    const std::string path = requestLine.substr(pathStart, requestLine.find(' ', pathStart) - pathStart);
+    const std::string response = respond_(path);
+    send(client, response.data(), response.size(), MSG_NOSIGNAL);
+  }
+
+  LoopbackListener listener_;
+  Responder respond_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> requestLines_;
+  std::thread thread_;
+};
+
+// Polls like the game's main loop does, but gives up after a generous limit.
+bool WaitUntilDone(const HttpRequest& request) {
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!request.Done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+struct StatusCase {
+  std::string statusLine;
+  std::string body;
+  long status;
+  std::string error;
+};
+
+class HttpStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(HttpStatus, GivesStatusBodyAndError) {
+  const StatusCase& expected = GetParam();
+  TinyServer server([&](const std::string&) { return TinyServer::Response(expected.statusLine, expected.body); });
+
+  auto request = HttpRequest::Get(server.Url("/config?v=1"));
+  ASSERT_TRUE(WaitUntilDone(*request));
+
+  EXPECT_EQ(request->Error(), expected.error);
+  EXPECT_EQ(request->Status(), expected.status);
+  EXPECT_EQ(request->Body(), expected.body);
+  EXPECT_THAT(server.RequestLines(), ::testing::ElementsAre("GET /config?v=1 HTTP/1.1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Responses, HttpStatus,
+                         ::testing::Values(StatusCase{"200 OK", "hello body", 200, ""},
+                                           StatusCase{"200 OK", std::string(300000, 'z'), 200, ""},
+                                           StatusCase{"204 No Content", "", 204, ""},
+                                           StatusCase{"404 Not Found", "no such page", 404, "HTTP 404"},
+                                           StatusCase{"503 Service Unavailable", "later", 503, "HTTP 503"}));
+
+TEST(HttpRequest, FollowsRedirects) {
+  TinyServer server([&](const std::string& path) {
+    if (path == "/old") return TinyServer::Response("302 Found", "", "Location: /new\r\n");
+    return TinyServer::Response("200 OK", "moved here");
+  });
+
+  auto request = HttpRequest::Get(server.Url("/old"));
+  ASSERT_TRUE(WaitUntilDone(*request));
+
+  EXPECT_EQ(request->Error(), "");
+  EXPECT_EQ(request->Status(), 200);
+  EXPECT_EQ(request->Body(), "moved here");
+  EXPECT_THAT(server.RequestLines(), ::testing::ElementsAre("GET /old HTTP/1.1", "GET /new HTTP/1.1"));
+}
+
+TEST(HttpRequest, RefusesARedirectToAFile) {
+  TinyServer server([](const std::string&) {
+    return TinyServer::Response("302 Found", "", "Location: file:///etc/hostname\r\n");
+  });
+
+  auto request = HttpRequest::Get(server.Url("/old"));
+  ASSERT_TRUE(WaitUntilDone(*request));
+
+  EXPECT_NE(request->Error(), "");
+  EXPECT_EQ(request->Body(), "");
+}
+
+class HttpRefusedScheme : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HttpRefusedScheme, EndsWithAnError) {
+  auto request = HttpRequest::Get(GetParam());
+  ASSERT_TRUE(WaitUntilDone(*request));
+  EXPECT_NE(request->Error(), "");
+  EXPECT_EQ(request->Status(), 0);
+  EXPECT_EQ(request->Body(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, HttpRefusedScheme,
+                         ::testing::Values("file:///etc/hostname", "FILE:///etc/hostname", "ftp://127.0.0.1:1/x",
+                                           "dict://127.0.0.1:1/x", "gopher://127.0.0.1:1/x"));
+
+TEST(HttpRequest, RefusedConnectionGivesAnError) {
+  std::string url;
+  {
+    LoopbackListener closed;
+    url = closed.Url("/");
+  }
+  auto request = HttpRequest::Get(url);
+  ASSERT_TRUE(WaitUntilDone(*request));
+  EXPECT_NE(request->Error(), "");
+  EXPECT_EQ(request->Status(), 0);
+}
+
+TEST(HttpRequest, SilentServerRunsIntoTheTimeout) {
+  LoopbackListener silent;  // accepts into its backlog, never answers
+  auto request = HttpRequest::Get(silent.Url("/"), 0.5);
+  ASSERT_TRUE(WaitUntilDone(*request));
+  EXPECT_THAT(request->Error(), HasSubstr("timed out"));
+  EXPECT_EQ(request->Body(), "");
+}
+
+TEST(HttpRequest, ReadsAsEmptyUntilDone) {
+  auto listener = std::make_unique<LoopbackListener>();
+  auto request = HttpRequest::Get(listener->Url("/"), 60);
+  EXPECT_FALSE(request->Done());
+  EXPECT_EQ(request->Error(), "");
+  EXPECT_EQ(request->Status(), 0);
+  EXPECT_EQ(request->Body(), "");
+
+  listener.reset();  // the connection is reset, which ends the request
+  ASSERT_TRUE(WaitUntilDone(*request));
+  EXPECT_NE(request->Error(), "");
+}
+
+TEST(HttpRequest, RunsManyRequestsAtOnce) {
+  TinyServer server([](const std::string& path) { return TinyServer::Response("200 OK", "body of " + path); });
+  // A request nobody waits for must not hold up the others.
+  LoopbackListener silent;
+  auto stuck = HttpRequest::Get(silent.Url("/stuck"), 60);
+
+  const auto path = [](size_t i) { return std::string("/").append(std::to_string(i)); };
+  std::vector<std::shared_ptr<HttpRequest>> requests;
+  for (size_t i = 0; i < 12; ++i) requests.push_back(HttpRequest::Get(server.Url(path(i))));
+  HttpRequest::Get(server.Url("/dropped"));  // dropped by the caller at once
+
+  for (size_t i = 0; i < requests.size(); ++i) {
+    ASSERT_TRUE(WaitUntilDone(*requests[i]));
+    EXPECT_EQ(requests[i]->Error(), "");
+    EXPECT_EQ(requests[i]->Body(), "body of " + path(i));
+  }
+  EXPECT_FALSE(stuck->Done());
+}
+
+}  // namespace

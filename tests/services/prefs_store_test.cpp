@@ -1,0 +1,345 @@
+#include "platform/prefs_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "services/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::LogCapture;
+using platform::LogLevel;
+using platform::PrefsStore;
+using ::testing::HasSubstr;
+
+// A second, plain connection to the same file, to see what really is on disk.
+class RawDatabase {
+ public:
+  explicit RawDatabase(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK) << sqlite3_errmsg(db_);
+  }
+  ~RawDatabase() { sqlite3_close(db_); }
+  RawDatabase(const RawDatabase&) = delete;
+  RawDatabase& operator=(const RawDatabase&) = delete;
+
+  void Exec(const std::string& sql) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+  }
+
+  // The first column of the first row as text, or "<none>".
+  std::string Query(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    std::string result = "<none>";
+    if (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(statement, 0);
+      result = text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
+    }
+    sqlite3_finalize(statement);
+    return result;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+const std::vector<std::pair<std::string, int32_t>> kIntEntries = {
+    {"money", 1500},
+    {"zero", 0},
+    {"minus one", -1},
+    {"lowest", std::numeric_limits<int32_t>::min()},
+    {"highest", std::numeric_limits<int32_t>::max()},
+    {"it's", 7},
+    {"say \"hi\"", 8},
+    {"k; DROP TABLE prefs; --", 9},
+    {"' OR 1=1 --", 10},
+    {"", 11},
+    {"ключ 🚗", 12},
+};
+
+const std::vector<std::pair<std::string, std::string>> kStringEntries = {
+    {"name", "Driver"},
+    {"empty", ""},
+    {"utf8", "Grüße, 日本語, 🚗"},
+    {"with zero", std::string("a\0b", 3)},
+    {"sql text", "'); DROP TABLE prefs; --"},
+    {"long", std::string(100000, 'x')},
+    {"a\"b;c'd", "quoted key"},
+};
+
+class PrefsStoreTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::Clock::UseSystem(); }
+
+  std::unique_ptr<PrefsStore> OpenStore() { return PrefsStore::Open(file_); }
+
+  static void ExpectAllEntries(PrefsStore& store) {
+    for (const auto& [key, value] : kIntEntries) {
+      EXPECT_TRUE(store.Contains(key)) << key;
+      EXPECT_EQ(store.ReadInt(key, 42), value) << key;
+    }
+    for (const auto& [key, value] : kStringEntries) {
+      EXPECT_TRUE(store.Contains(key)) << key;
+      EXPECT_EQ(store.ReadString(key, "fallback"), value) << key;
+    }
+  }
+
+  services_test::ScratchDir dir_;
+  fs::path file_ = dir_ / "prefs.db";
+};
+
+TEST_F(PrefsStoreTest, ValuesRoundTripAndSurviveReopening) {
+  {
+    auto store = OpenStore();
+    ASSERT_EQ(store->file(), file_);
+    for (const auto& [key, value] : kIntEntries) store->WriteInt(key, value);
+    for (const auto& [key, value] : kStringEntries) store->WriteString(key, value);
+    ExpectAllEntries(*store);
+  }
+  auto reopened = OpenStore();
+  ExpectAllEntries(*reopened);
+}
+
+TEST_F(PrefsStoreTest, MissingKeysGiveTheFallback) {
+  auto store = OpenStore();
+  EXPECT_FALSE(store->Contains("absent"));
+  EXPECT_EQ(store->ReadInt("absent"), 0);
+  EXPECT_EQ(store->ReadInt("absent", -5), -5);
+  EXPECT_EQ(store->ReadString("absent"), "");
+  EXPECT_EQ(store->ReadString("absent", "fallback"), "fallback");
+}
+
+TEST_F(PrefsStoreTest, IntegersAndStringsAreKeptApart) {
+  auto store = OpenStore();
+  store->WriteInt("number", 5);
+  store->WriteString("digits", "5");
+
+  EXPECT_TRUE(store->Contains("number"));
+  EXPECT_TRUE(store->Contains("digits"));
+  EXPECT_EQ(store->ReadString("number", "fallback"), "fallback");
+  EXPECT_EQ(store->ReadString("number"), "");
+  EXPECT_EQ(store->ReadInt("digits", 9), 9);
+  EXPECT_EQ(store->ReadInt("digits"), 0);
+}
+
+TEST_F(PrefsStoreTest, LastWriteWinsAcrossTypes) {
+  {
+    auto store = OpenStore();
+    store->WriteInt("key", 1);
+    store->WriteString("key", "text");
+    EXPECT_EQ(store->ReadInt("key", -1), -1);
+    EXPECT_EQ(store->ReadString("key"), "text");
+
+    store->WriteInt("key", 2);
+    EXPECT_EQ(store->ReadInt("key"), 2);
+    EXPECT_EQ(store->ReadString("key", "fallback"), "fallback");
+  }
+  RawDatabase raw(file_);
+  EXPECT_EQ(raw.Query("SELECT count(*) FROM prefs WHERE key = 'key'"), "1");
+  EXPECT_EQ(OpenStore()->ReadInt("key"), 2);
+}
+
+TEST_F(PrefsStoreTest, EveryWriteIsCommittedWhenItReturns) {
+  auto store = OpenStore();
+  store->WriteInt("money", 250);
+  store->WriteString("name", "Driver");
+
+  RawDatabase other(file_);
+  EXPECT_EQ(other.Query("SELECT value FROM prefs WHERE key = 'money'"), "250");
+  EXPECT_EQ(other.Query("SELECT value FROM prefs WHERE key = 'name'"), "Driver");
+}
+
+TEST_F(PrefsStoreTest, FlushMovesTheDataIntoTheMainFile) {
+  auto store = OpenStore();
+  store->WriteInt("money", 250);
+  store->WriteString("name", "Driver");
+  store->Flush();
+
+  EXPECT_EQ(fs::file_size(fs::path(file_.string() + "-wal")), 0u);
+  // The main file alone, without its log, now holds everything.
+  const fs::path copy = dir_ / "copy.db";
+  fs::copy_file(file_, copy);
+  RawDatabase other(copy);
+  EXPECT_EQ(other.Query("SELECT value FROM prefs WHERE key = 'money'"), "250");
+  EXPECT_EQ(other.Query("SELECT value FROM prefs WHERE key = 'name'"), "Driver");
+}
+
+TEST_F(PrefsStoreTest, GroupWriteLandsTogether) {
+  {
+    auto store = OpenStore();
+    EXPECT_TRUE(store->WriteGroup({{"money", 300}, {"money digest", "d300"}, {"name", "Driver"}}));
+    EXPECT_EQ(store->ReadInt("money"), 300);
+  }
+  auto reopened = OpenStore();
+  EXPECT_EQ(reopened->ReadInt("money"), 300);
+  EXPECT_EQ(reopened->ReadString("money digest"), "d300");
+  EXPECT_EQ(reopened->ReadString("name"), "Driver");
+}
+
+TEST_F(PrefsStoreTest, GroupWriteIsAllOrNothing) {
+  auto store = OpenStore();
+  store->WriteInt("money", 10);
+  store->WriteString("money digest", "d10");
+
+  // Another connection makes the file refuse any write of the digest.
+  RawDatabase other(file_);
+  other.Exec(
+      "CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs WHEN NEW.key = 'money digest' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+      "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs WHEN NEW.key = 'money digest' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+
+  LogCapture log;
+  EXPECT_FALSE(store->WriteGroup({{"money", 20}, {"money digest", "d20"}}));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(store->ReadInt("money"), 10);
+  EXPECT_EQ(store->ReadString("money digest"), "d10");
+  EXPECT_EQ(other.Query("SELECT value FROM prefs WHERE key = 'money'"), "10");
+
+  // The failed group left no transaction open behind it.
+  store->WriteInt("fuel", 3);
+  EXPECT_EQ(other.Query("SELECT value FROM prefs WHERE key = 'fuel'"), "3");
+
+  other.Exec("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
+  EXPECT_TRUE(store->WriteGroup({{"money", 20}, {"money digest", "d20"}}));
+  EXPECT_EQ(other.Query("SELECT value FROM prefs WHERE key = 'money digest'"), "d20");
+}
+
+TEST_F(PrefsStoreTest, OpenMakesMissingFolders) {
+  const fs::path nested = dir_ / "a" / "b" / "prefs.db";
+  auto store = PrefsStore::Open(nested);
+  store->WriteInt("money", 1);
+  EXPECT_EQ(store->file(), nested);
+  EXPECT_TRUE(fs::exists(nested));
+}
+
+struct Damage {
+  const char* name;
+  void (*make)(const fs::path& file);
+};
+
+void WriteGarbage(const fs::path& file) {
+  WriteFile(file, "this is not a database, just some bytes\n" + std::string(5000, '\x7f'));
+  WriteFile(fs::path(file.string() + "-wal"), "stale log bytes");
+}
+
+void WriteTruncatedDatabase(const fs::path& file) {
+  {
+    auto store = PrefsStore::Open(file);
+    for (int i = 0; i < 400; ++i) store->WriteString("key " + std::to_string(i), std::string(300, 'v'));
+  }
+  fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+void WriteForeignSchema(const fs::path& file) {
+  RawDatabase raw(file);
+  raw.Exec("CREATE TABLE prefs (name TEXT, amount INTEGER); INSERT INTO prefs VALUES ('money', 5);");
+}
+
+class DamagedFile : public PrefsStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFile, IsMovedAsideAndAFreshStoreStarts) {
+  GetParam().make(file_);
+  const std::string damagedBytes = ReadFile(file_);
+  const fs::path log = file_.string() + "-wal";
+  const std::string damagedLog = fs::exists(log) ? ReadFile(log) : "";
+  platform::Clock::Freeze(std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + std::chrono::hours(7) +
+                          std::chrono::minutes(8) + std::chrono::seconds(9));
+  const fs::path aside = file_.string() + ".damaged-20240305-070809";
+
+  LogCapture capture;
+  auto store = OpenStore();
+
+  ASSERT_EQ(capture.Count(LogLevel::Warning), 1u);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+  const std::string warning = capture.Lines().front().text;
+  EXPECT_THAT(warning, HasSubstr(file_.string()));
+  EXPECT_THAT(warning, HasSubstr(aside.string()));
+  EXPECT_TRUE(ReadFile(aside) == damagedBytes) << "the file moved aside differs from the damaged one";
+  if (!damagedLog.empty()) {
+    EXPECT_EQ(ReadFile(aside.string() + "-wal"), damagedLog);
+  }
+
+  EXPECT_EQ(store->file(), file_);
+  EXPECT_FALSE(store->Contains("money"));
+  store->WriteInt("money", 77);
+  EXPECT_EQ(OpenStore()->ReadInt("money"), 77);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile,
+                         ::testing::Values(Damage{"Garbage", WriteGarbage},
+                                           Damage{"TruncatedDatabase", WriteTruncatedDatabase},
+                                           Damage{"ForeignSchema", WriteForeignSchema}),
+                         [](const ::testing::TestParamInfo<Damage>& kind) { return std::string(kind.param.name); });
+
+TEST_F(PrefsStoreTest, SecondDamageInTheSameSecondKeepsTheFirst) {
+  platform::Clock::Freeze(std::chrono::sys_days{std::chrono::year{2024} / 3 / 5});
+  WriteFile(file_, std::string(4096, 'a'));
+  OpenStore().reset();
+  WriteFile(file_, std::string(4096, 'b'));
+  OpenStore().reset();
+
+  const std::string first = file_.string() + ".damaged-20240305-000000";
+  EXPECT_TRUE(ReadFile(first) == std::string(4096, 'a'));
+  EXPECT_TRUE(ReadFile(first + "-2") == std::string(4096, 'b'));
+}
+
+TEST_F(PrefsStoreTest, UnwritablePlaceFallsBackToMemory) {
+  WriteFile(dir_ / "a file", "in the way");
+  const fs::path impossible = dir_ / "a file" / "prefs.db";
+
+  LogCapture log;
+  auto store = PrefsStore::Open(impossible);
+
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+  EXPECT_TRUE(log.Contains(impossible.string()));
+  EXPECT_TRUE(store->file().empty());
+  store->WriteInt("money", 5);
+  EXPECT_EQ(store->ReadInt("money"), 5);
+}
+
+TEST_F(PrefsStoreTest, CurrentStoreDefaultsToMemoryAndCanBeReplaced) {
+  PrefsStore::SetCurrent(nullptr);
+  PrefsStore::Current().WriteInt("money", 5);
+  EXPECT_TRUE(PrefsStore::Current().file().empty());
+  EXPECT_EQ(PrefsStore::Current().ReadInt("money"), 5);
+
+  PrefsStore::Use(file_);
+  EXPECT_EQ(PrefsStore::Current().file(), file_);
+  EXPECT_FALSE(PrefsStore::Current().Contains("money"));
+  PrefsStore::Current().WriteInt("money", 6);
+
+  PrefsStore::SetCurrent(nullptr);
+  EXPECT_FALSE(PrefsStore::Current().Contains("money"));
+  EXPECT_EQ(PrefsStore::Open(file_)->ReadInt("money"), 6);
+}
+
+}  // namespace
