@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/routine.h"
+
 namespace platform {
 
 class HttpWorker;
@@ -51,5 +53,11 @@ class HttpRequest {
   std::string error_;
   std::atomic<bool> done_{false};
 };
+
+// A waiting routine awaits a request with `co_await WaitForRequest(request)`;
+// the routine resumes in the first frame after the answer (or error) came.
+inline detail::WaitAwaiter WaitForRequest(std::shared_ptr<HttpRequest> request) {
+  return WaitUntil([request = std::move(request)] { return !request || request->Done(); });
+}
 
 }  // namespace platform
