@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/object_operations.h"
 #include "platform/prefs_store.h"
 #include "platform/rendering.h"
 #include "platform/scene_file.h"
@@ -108,6 +109,7 @@ class Scenario {
     size_t dot = type.find('.');
     if (rest) *rest = dot == std::string::npos ? "" : type.substr(dot + 1);
     type = type.substr(0, dot);
+    if (type == platform::ObjectOperations::kTypeName) return platform::ObjectOperations::On(o);
     Component* c = o.FindComponent(type);
     if (!c) throw StepError{o.Path() + " has no component " + type};
     return *c;

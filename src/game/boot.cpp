@@ -1,10 +1,14 @@
 #include "game/boot.h"
 
+#include "ads/ads_types.h"
 #include "game/game_types.h"
 #include "platform/engine.h"
 
 namespace game {
 
-void Boot(platform::Engine&) { RegisterAllTypes(); }
+void Boot(platform::Engine& engine) {
+  RegisterAllTypes();
+  BootAds(engine);
+}
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/game_types.h"
 
+#include "ads/ads_types.h"
+
 #include "platform/engine_types.h"
 #include "scenes/player_money.h"
 
@@ -8,6 +10,7 @@ namespace game {
 void RegisterAllTypes() {
   platform::RegisterEngineTypes();
   platform::RegisterType<PlayerMoney>();
+  RegisterAdsTypes();
 }
 
 }  // namespace game

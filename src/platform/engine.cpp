@@ -113,14 +113,8 @@ void Engine::RunList(List list, const char* callback, F&& call) {
   }
 }
 
-void Engine::Guard(Component& component, const char* callback, const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Exception(component.type().name + "." + callback + ": " + e.what());
-  } catch (...) {
-    Log::Exception(component.type().name + "." + callback + ": unknown exception");
-  }
+void Engine::LogCallbackException(const Component& component, const char* callback, const char* what) {
+  Log::Exception(component.type().name + "." + callback + ": " + what);
 }
 
 void Engine::RunPendingFirstFrames() {
@@ -505,25 +499,34 @@ void Engine::ForEachCreatedComponent(GameObject& object, const std::function<voi
 // ---- named messages ----------------------------------------------------------
 
 bool Engine::SendMessage(GameObject& target, std::string_view message, const Value& arg, MessageMode mode) {
+  return SendMessage(target, MessageName::Find(message, message), arg, mode);
+}
+
+bool Engine::SendMessage(GameObject& target, MessageName message, const Value& arg, MessageMode mode) {
   bool answered = false;
-  if (target.activeInHierarchy_) {
+  if (target.activeInHierarchy_ && message.id()) {
     for (size_t i = 0; i < target.components_.size(); ++i) {
       Component& c = *target.components_[i];
       if (c.destroying_) continue;
       const MessageInfo* info = c.type().FindMessage(message);
       if (!info) continue;
+      answered = true;
+      if (ArgFits(arg, info->arg)) {
+        Guard(c, info->name.c_str(), [&] { info->invoke(c, arg); });
+        continue;
+      }
       Value converted;
       if (!ConvertArg(arg, info->arg, converted)) {
-        Log::Error("message " + std::string(message) + " to " + target.Path() + ": argument " + arg.ToString() +
+        answered = false;
+        Log::Error("message " + message.text() + " to " + target.Path() + ": argument " + arg.ToString() +
                    " does not fit " + std::string(ToString(info->arg)));
         continue;
       }
-      answered = true;
       Guard(c, info->name.c_str(), [&] { info->invoke(c, converted); });
     }
   }
   if (!answered && mode == MessageMode::ReceiverExpected)
-    Log::Error("message " + std::string(message) + " to " + target.Path() + " has no receiver");
+    Log::Error("message " + message.text() + " to " + target.Path() + " has no receiver");
   return answered;
 }
 
@@ -536,6 +539,7 @@ void Engine::CallOperation(Component& component, std::string_view operation, con
                                 std::string(ToString(info->arg)) + ", not " + arg.ToString());
   Guard(component, info->name.c_str(), [&] { info->invoke(component, converted); });
 }
+
 
 // ---- scenes ------------------------------------------------------------------
 

@@ -110,6 +110,9 @@ class Engine {
   // a missing receiver is logged as an error.
   bool SendMessage(GameObject& target, std::string_view message, const Value& arg = {},
                    MessageMode mode = MessageMode::ReceiverExpected);
+  // The same with a name looked up once (a `static const MessageName`).
+  bool SendMessage(GameObject& target, MessageName message, const Value& arg = {},
+                   MessageMode mode = MessageMode::ReceiverExpected);
   // Calls one declared operation of one component (button wiring, `call`).
   // Throws std::invalid_argument when the operation is unknown or the
   // argument cannot be converted.
@@ -141,7 +144,16 @@ class Engine {
   void ForEachCreatedComponent(GameObject& object, const std::function<void(Component&)>& f);
   // Guards a callback: an exception is logged with the component's type and
   // the callback's name, and the frame goes on.
-  void Guard(Component& component, const char* callback, const std::function<void()>& f);
+  template <class F> void Guard(Component& component, const char* callback, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      LogCallbackException(component, callback, e.what());
+    } catch (...) {
+      LogCallbackException(component, callback, "unknown exception");
+    }
+  }
+  static void LogCallbackException(const Component& component, const char* callback, const char* what);
 
   // Routines and scheduled calls (used through Component).
   RoutineHandle StartRoutine(Component& owner, Routine routine);

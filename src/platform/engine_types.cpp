@@ -1,6 +1,7 @@
 #include "platform/engine_types.h"
 
 #include "platform/audio.h"
+#include "platform/object_operations.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -24,6 +25,7 @@ void RegisterEngineTypes() {
   RegisterType<MeshFilter>();
   RegisterType<Camera>();
   RegisterType<AudioSource>();
+  RegisterType<ObjectOperations>();
 }
 
 }  // namespace platform

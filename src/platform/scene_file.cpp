@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/fields.h"
+#include "platform/object_operations.h"
 #include "platform/scene_assets.h"
 
 namespace platform {
@@ -156,6 +157,10 @@ class SceneLoader final : public SceneLoadContext {
     size_t hash = reference.find('#');
     GameObject* o = ResolveObject(reference.substr(0, hash));
     std::string typeName = hash == std::string::npos ? "" : reference.substr(hash + 1);
+    if (typeName == ObjectOperations::kTypeName) {
+      Component& operations = ObjectOperations::On(*o);
+      if (accepts(operations)) return &operations;
+    }
     for (const auto& c : o->components())
       if ((typeName.empty() || c->type().Is(typeName)) && accepts(*c)) return c.get();
     if (!typeName.empty() && !FindType(typeName)) Fail("unknown component type \"" + typeName + "\" in \"" + reference + "\"");

@@ -1,0 +1,306 @@
+#include "ads/ads_manager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ads_fixture.h"
+#include "platform/desktop.h"
+
+namespace {
+
+using ads_testing::AdsFixture;
+using ads_testing::kFrame;
+using game::AdsManager;
+using platform::ShowOutcome;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using AdsManagerTest = AdsFixture;
+
+TEST_F(AdsManagerTest, StartsTheSdkAndLoadsBothPlacements) {
+  AdsManager* manager = AddManager(5);
+  EXPECT_EQ(AdsManager::Instance, manager);
+  EXPECT_TRUE(manager->gameObject().survivesLoad());
+
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains("[AdNet] Initialization Completed"); }));
+  EXPECT_EQ(Sdk().GameId(), "1234567");
+  EXPECT_TRUE(Sdk().TestMode());
+  EXPECT_NEAR(manager->timeToShowAdsDelay, 5, 2 * kFrame);
+  // The loads start 1 s of real time after the host's drain.
+  const double initialised = Now();
+  ASSERT_TRUE(FramesUntil([&] { return manager->_loadingInt && manager->_loadingRew; }));
+  EXPECT_NEAR(Now() - initialised, 1.0, 2 * kFrame);
+
+  ASSERT_TRUE(FramesUntil([&] { return manager->isInterstitialLoaded && manager->isRewardedLoaded; }));
+  EXPECT_FALSE(manager->_loadingInt);
+  EXPECT_FALSE(manager->_loadingRew);
+  EXPECT_TRUE(log.Contains("[AdNet] Load completed video"));
+  EXPECT_TRUE(log.Contains("[AdNet] Load completed rewardedVideo"));
+}
+
+TEST_F(AdsManagerTest, InitFailureLogsOnceAndLoadsNothing) {
+  Sdk().SetInitOutcome(false);
+  AdsManager* manager = AddManager();
+  FramesFor(3);
+  EXPECT_TRUE(log.Contains("[AdNet] Init failed: InitFailed initialization failed (simulated)"));
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1u);
+  EXPECT_FALSE(manager->_loadingInt || manager->_loadingRew || manager->isRewardedLoaded);
+}
+
+// The reward runs once, on the main thread, in the host's first drain after
+// the completion; the rewarded placement starts loading again 1 s later.
+TEST_F(AdsManagerTest, CompletedRewardIsDeliveredOnceAndThePlacementReloads) {
+  AdsManager* manager = AddLoadedManager();
+  int rewards = 0;
+  double rewardedAtClock = 0;
+  std::thread::id rewardedOn;
+  manager->ShowAdsReward([&] {
+    ++rewards;
+    rewardedAtClock = Sdk().ClockSeconds();
+    rewardedOn = std::this_thread::get_id();
+  });
+  const double shownAtClock = Sdk().ClockSeconds();
+  EXPECT_TRUE(manager->isRewardedLoaded) << "stays set until the show ends";
+
+  ASSERT_TRUE(FramesUntil([&] { return rewards > 0; }));
+  const double completedAt = shownAtClock + platform::AdSdk::kDefaultLatencySeconds +
+                             platform::AdSdk::kDefaultVideoLengthSeconds;
+  EXPECT_GE(rewardedAtClock, completedAt - 1e-9);
+  EXPECT_LT(rewardedAtClock, completedAt + kFrame);
+  EXPECT_EQ(rewardedOn, std::this_thread::get_id());
+  EXPECT_FALSE(manager->isRewardedLoaded);
+  EXPECT_FALSE(static_cast<bool>(manager->onReward));
+  EXPECT_TRUE(log.Contains("[AdNet] Show completed rewardedVideo with state Completed"));
+
+  const double completed = Now();
+  ASSERT_TRUE(FramesUntil([&] { return manager->_loadingRew.load(); }));
+  EXPECT_NEAR(Now() - completed, 1.0, 2 * kFrame);
+  ASSERT_TRUE(FramesUntil([&] { return manager->isRewardedLoaded.load(); }));
+  FramesFor(2);
+  EXPECT_EQ(rewards, 1);
+}
+
+struct EndingCase {
+  ShowOutcome outcome;
+  const char* logged;
+  bool reloads;
+};
+
+class UnrewardedEnding : public AdsFixture, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(UnrewardedEnding, NeverCallsTheReward) {
+  AdsManager* manager = AddLoadedManager();
+  Sdk().SetShowOutcome(GetParam().outcome);
+  int rewards = 0;
+  manager->ShowAdsReward([&] { ++rewards; });
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains(GetParam().logged); }));
+  EXPECT_FALSE(manager->isRewardedLoaded);
+  FramesFor(3);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_FALSE(static_cast<bool>(manager->onReward));
+  EXPECT_EQ(manager->isRewardedLoaded.load(), GetParam().reloads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, UnrewardedEnding,
+    ::testing::Values(EndingCase{ShowOutcome::Skipped, "[AdNet] Show completed rewardedVideo with state Skipped", true},
+                      EndingCase{ShowOutcome::Failed,
+                                 "[AdNet] Show failed rewardedVideo: InternalError the advert failed to play (simulated)",
+                                 false}));
+
+TEST_F(AdsManagerTest, RewardRequestWithoutAVideoOnlySchedulesALoad) {
+  Sdk().SetFill(false);
+  AdsManager* manager = AddManager();
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains("[AdNet] Load failed rewardedVideo: NoFill"); }));
+  FramesFor(3);
+  EXPECT_FALSE(manager->_loadingRew) << "no automatic retry";
+
+  Sdk().SetFill(true);
+  int rewards = 0;
+  manager->ShowAdsReward([&] { ++rewards; });
+  ASSERT_TRUE(FramesUntil([&] { return manager->isRewardedLoaded.load(); }));
+  FramesFor(3);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_TRUE(manager->isRewardedLoaded) << "nothing was shown";
+}
+
+// The second request replaces the first callback; the SDK rejects the
+// second show (the placement is in use) after the first video completed.
+TEST_F(AdsManagerTest, SecondRequestBeforeTheEndKeepsOnlyTheSecondCallback) {
+  AdsManager* manager = AddLoadedManager();
+  int first = 0, second = 0;
+  manager->ShowAdsReward([&] { ++first; });
+  FramesFor(0.3);
+  ASSERT_TRUE(manager->isRewardedLoaded);
+  manager->ShowAdsReward([&] { ++second; });
+  FramesFor(3);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+}
+
+TEST_F(AdsManagerTest, InterstitialKeepsARealTimeGapAfterStartAndAfterEachShow) {
+  AdsManager* manager = AddLoadedManager(5);
+  engine.time().SetTimeScale(1e-9f);  // the gap runs on real time
+  manager->ShowAds();
+  FramesFor(1);
+  EXPECT_TRUE(manager->isInterstitialLoaded) << "nothing shown within the gap";
+  EXPECT_FALSE(log.Contains("[AdNet] Show completed video"));
+
+  ASSERT_TRUE(FramesUntil([&] { return manager->timeToShowAdsDelay == 0; }));
+  manager->ShowAds();
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains("[AdNet] Show completed video with state Completed"); }));
+  EXPECT_FALSE(manager->isInterstitialLoaded);
+  EXPECT_NEAR(manager->timeToShowAdsDelay, 5, 2 * kFrame);
+
+  // Reloaded a second later, but still inside the restarted gap.
+  ASSERT_TRUE(FramesUntil([&] { return manager->isInterstitialLoaded.load(); }));
+  log.Clear();
+  manager->ShowAds();
+  FramesFor(1);
+  EXPECT_TRUE(manager->isInterstitialLoaded);
+  EXPECT_FALSE(log.Contains("[AdNet] Show"));
+}
+
+TEST_F(AdsManagerTest, InterstitialShowFailureNeitherRestartsTheGapNorReloads) {
+  AdsManager* manager = AddLoadedManager(2);
+  ASSERT_TRUE(FramesUntil([&] { return manager->timeToShowAdsDelay == 0; }));
+  Sdk().SetShowOutcome(ShowOutcome::Failed);
+  manager->ShowAds();
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains("[AdNet] Show failed video: InternalError"); }));
+  FramesFor(3);
+  EXPECT_EQ(manager->timeToShowAdsDelay, 0);
+  EXPECT_FALSE(manager->isInterstitialLoaded);
+  EXPECT_FALSE(manager->_loadingInt);
+}
+
+TEST_F(AdsManagerTest, InterstitialRequestWithoutAVideoSchedulesALoad) {
+  Sdk().SetFill(false);
+  AdsManager* manager = AddManager();
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains("[AdNet] Load failed video: NoFill"); }));
+  Sdk().SetFill(true);
+  manager->ShowAds();
+  ASSERT_TRUE(FramesUntil([&] { return manager->isInterstitialLoaded.load(); }));
+}
+
+struct Flags {
+  bool interstitial, rewarded, loadingInt, loadingRew;
+  float delay;
+  bool operator==(const Flags&) const = default;
+};
+Flags FlagsOf(const AdsManager& m) {
+  return {m.isInterstitialLoaded, m.isRewardedLoaded, m._loadingInt, m._loadingRew, m.timeToShowAdsDelay};
+}
+void PrintTo(const Flags& f, std::ostream* os) {
+  *os << "{" << f.interstitial << f.rewarded << f.loadingInt << f.loadingRew << " " << f.delay << "}";
+}
+
+struct UnknownIdCase {
+  const char* name;
+  void (*report)(AdsManager&);
+  const char* logged;
+};
+
+class UnknownPlacement : public AdsFixture, public ::testing::WithParamInterface<UnknownIdCase> {};
+
+TEST_P(UnknownPlacement, ChangesNoFlag) {
+  AdsManager* manager = AddLoadedManager(5);
+  const Flags before = FlagsOf(*manager);
+  GetParam().report(*manager);
+  EXPECT_TRUE(log.Contains(GetParam().logged));
+  EXPECT_EQ(FlagsOf(*manager), before);
+  Frame();
+  EXPECT_TRUE(manager->isInterstitialLoaded && manager->isRewardedLoaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, UnknownPlacement,
+    ::testing::Values(
+        UnknownIdCase{"Loaded", [](AdsManager& m) { m.OnAdNetAdLoaded("banner"); }, "[AdNet] Load completed banner"},
+        UnknownIdCase{"FailedToLoad",
+                      [](AdsManager& m) { m.OnAdNetFailedToLoad("banner", platform::AdError::NoFill, "none"); },
+                      "[AdNet] Load failed banner: NoFill none"},
+        UnknownIdCase{"ShowFailure",
+                      [](AdsManager& m) { m.OnAdNetShowFailure("banner", platform::AdError::NotReady, "gone"); },
+                      "[AdNet] Show failed banner: NotReady gone"},
+        UnknownIdCase{"ShowComplete",
+                      [](AdsManager& m) { m.OnAdNetShowComplete("banner", platform::ShowCompletion::Completed); },
+                      "[AdNet] Show completed banner with state Completed"}),
+    [](const ::testing::TestParamInfo<UnknownIdCase>& p) { return std::string(p.param.name); });
+
+TEST_F(AdsManagerTest, SecondManagerRemovesItsOwnObject) {
+  AdsManager* first = AddLoadedManager();
+  engine.RegisterScene("again", [](platform::Engine& e) {
+    platform::GameObject* object = e.CreateObject("AdsManager");
+    object->AddComponent<AdsManager>();
+    e.CreateObject("Other");
+  });
+  engine.LoadSceneNow("again");
+  Frames(2);
+  EXPECT_EQ(AdsManager::Instance, first);
+  EXPECT_EQ(engine.FindObjectsOfType<AdsManager>().size(), 1u);
+  EXPECT_NE(engine.FindByPath("/Other"), nullptr);
+  EXPECT_TRUE(first->isInterstitialLoaded && first->isRewardedLoaded);
+  FramesFor(2);
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning), 0u);
+}
+
+struct MarketCase {
+  game::Market market;
+  const char* storePage;
+  const char* developerPage;
+};
+
+class StorePages : public AdsFixture, public ::testing::WithParamInterface<MarketCase> {
+ protected:
+  ~StorePages() override { platform::SetUrlOpener(nullptr); }
+};
+
+TEST_P(StorePages, OpenTheMarketsAddresses) {
+  std::vector<std::string> opened;
+  platform::SetUrlOpener([&](std::string_view url) {
+    opened.emplace_back(url);
+    return true;
+  });
+  AdsManager* manager = AddManager();
+  manager->market = GetParam().market;
+  manager->googlePlayUrl = "https://play.example/store";
+  manager->profileGooglePlayUrl = "https://play.example/dev";
+  manager->amazonUrl = "https://amazon.example/store";
+  manager->profileAmazonUrl = "https://amazon.example/dev";
+  manager->appstoreUrl = "https://apple.example/store";
+  manager->profileAppStoreUrl = "https://apple.example/dev";
+  manager->OpenMarketPage();
+  manager->ShowMoreGames();
+  EXPECT_THAT(opened, ElementsAre(GetParam().storePage, GetParam().developerPage));
+}
+
+INSTANTIATE_TEST_SUITE_P(Markets, StorePages,
+                         ::testing::Values(MarketCase{game::Market::GooglePlay, "https://play.example/store",
+                                                      "https://play.example/dev"},
+                                           MarketCase{game::Market::Amazon, "https://amazon.example/store",
+                                                      "https://amazon.example/dev"},
+                                           MarketCase{game::Market::AppStore, "https://apple.example/store",
+                                                      "https://apple.example/dev"}));
+
+TEST_F(AdsManagerTest, AmazonWithDefaultSettingsHasEmptyAddressesThatOpenNothing) {
+  std::vector<std::string> opened;
+  platform::SetUrlOpener([&](std::string_view url) {
+    opened.emplace_back(url);
+    return true;
+  });
+  AdsManager* manager = AddManager();
+  EXPECT_EQ(manager->MarketUrl(), AdsManager::kDefaultGooglePlayUrl);
+  manager->market = game::Market::Amazon;
+  EXPECT_EQ(manager->MarketUrl(), "");
+  EXPECT_EQ(manager->DeveloperProfileUrl(), "");
+  manager->OpenMarketPage();
+  manager->ShowMoreGames();
+  platform::SetUrlOpener(nullptr);
+  EXPECT_THAT(opened, IsEmpty());
+}
+
+}  // namespace
