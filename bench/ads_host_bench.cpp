@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -65,6 +68,62 @@ void DrainInOneFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * queued);
 }
 BENCHMARK(DrainInOneFrame)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+// Throughput with the main thread draining while 8 producers post: the host
+// against a mutex-protected std::deque doing the same work. Each iteration
+// ends when every posted call has run on the draining thread.
+constexpr int kProducers = 8;
+constexpr int64_t kPostsPerProducer = 50'000;
+
+void HostEightProducersWhileDraining(benchmark::State& state) {
+  HostEngine setup;
+  game::AdsDelayHost& host = setup.host();
+  for (auto _ : state) {
+    int64_t ran = 0;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kProducers; ++t)
+      posters.emplace_back([&host, &ran] {
+        for (int64_t i = 0; i < kPostsPerProducer; ++i) host.Post([&ran] { ++ran; });
+      });
+    while (ran < kProducers * kPostsPerProducer) setup.engine.Frame(kFrame);
+    for (std::thread& poster : posters) poster.join();
+  }
+  state.SetItemsProcessed(state.iterations() * kProducers * kPostsPerProducer);
+}
+BENCHMARK(HostEightProducersWhileDraining)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void MutexDequeEightProducersWhileDraining(benchmark::State& state) {
+  std::mutex mutex;
+  std::deque<std::function<void()>> queue;
+  for (auto _ : state) {
+    int64_t ran = 0;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kProducers; ++t)
+      posters.emplace_back([&, t] {
+        (void)t;
+        for (int64_t i = 0; i < kPostsPerProducer; ++i) {
+          std::lock_guard lock(mutex);
+          queue.emplace_back([&ran] { ++ran; });
+        }
+      });
+    // The same drain rule as the host: take calls until the queue is empty.
+    while (ran < kProducers * kPostsPerProducer) {
+      for (;;) {
+        std::function<void()> call;
+        {
+          std::lock_guard lock(mutex);
+          if (queue.empty()) break;
+          call = std::move(queue.front());
+          queue.pop_front();
+        }
+        call();
+      }
+    }
+    for (std::thread& poster : posters) poster.join();
+  }
+  state.SetItemsProcessed(state.iterations() * kProducers * kPostsPerProducer);
+}
+BENCHMARK(MutexDequeEightProducersWhileDraining)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
