@@ -379,6 +379,7 @@ void Engine::DestroyComponentNow(Component& c) {
     Guard(c, "OnDisabled", [&c] { c.OnDisabled(); });
   }
   c.destroying_ = true;
+  ++o.componentsVersion_;
   StopRoutinesOf(c.handle());
   CancelScheduledOf(c.handle());
   if (c.created_) Guard(c, "OnDestroyed", [&c] { c.OnDestroyed(); });
@@ -404,6 +405,7 @@ void Engine::RunDestroyCallbacks(GameObject& object) {
     Component& c = *object.components_[i];
     if (c.destroying_) continue;
     c.destroying_ = true;
+    ++object.componentsVersion_;
     for (int list = 0; list < kListCount; ++list) RemoveFromList(static_cast<List>(list), c);
     StopRoutinesOf(c.handle());
     CancelScheduledOf(c.handle());
@@ -505,29 +507,57 @@ bool Engine::SendMessage(GameObject& target, std::string_view message, const Val
 bool Engine::SendMessage(GameObject& target, MessageName message, const Value& arg, MessageMode mode) {
   bool answered = false;
   if (target.activeInHierarchy_ && message.id()) {
-    for (size_t i = 0; i < target.components_.size(); ++i) {
-      Component& c = *target.components_[i];
-      if (c.destroying_) continue;
-      const MessageInfo* info = c.type().FindMessage(message);
-      if (!info) continue;
-      answered = true;
-      if (ArgFits(arg, info->arg)) {
-        Guard(c, info->name.c_str(), [&] { info->invoke(c, arg); });
-        continue;
+    auto& cache = target.messageReceivers_;
+    // A message sent from inside another to the same object walks the
+    // components itself, so the list being walked stays as it is.
+    if (cache.inUse) {
+      answered = DeliverMessage(target, message, arg);
+    } else {
+      if (cache.message != message.id() || cache.version != target.componentsVersion_) {
+        cache.receivers.clear();
+        for (const auto& c : target.components_)
+          if (!c->destroying_)
+            if (const MessageInfo* info = c->type().FindMessage(message)) cache.receivers.emplace_back(c.get(), info);
+        cache.message = message.id();
+        cache.version = target.componentsVersion_;
       }
-      Value converted;
-      if (!ConvertArg(arg, info->arg, converted)) {
-        answered = false;
-        Log::Error("message " + message.text() + " to " + target.Path() + ": argument " + arg.ToString() +
-                   " does not fit " + std::string(ToString(info->arg)));
-        continue;
+      // Receivers are those present when the message was sent.
+      cache.inUse = true;
+      for (size_t i = 0; i < cache.receivers.size(); ++i) {
+        auto [c, info] = cache.receivers[i];
+        if (!c->destroying_) answered |= Deliver(target, *c, *info, message, arg);
       }
-      Guard(c, info->name.c_str(), [&] { info->invoke(c, converted); });
+      cache.inUse = false;
     }
   }
   if (!answered && mode == MessageMode::ReceiverExpected)
     Log::Error("message " + message.text() + " to " + target.Path() + " has no receiver");
   return answered;
+}
+
+bool Engine::DeliverMessage(GameObject& target, MessageName message, const Value& arg) {
+  bool answered = false;
+  for (size_t i = 0; i < target.components_.size(); ++i) {
+    Component& c = *target.components_[i];
+    if (c.destroying_) continue;
+    if (const MessageInfo* info = c.type().FindMessage(message)) answered |= Deliver(target, c, *info, message, arg);
+  }
+  return answered;
+}
+
+bool Engine::Deliver(GameObject& target, Component& c, const MessageInfo& info, MessageName message, const Value& arg) {
+  if (ArgFits(arg, info.arg)) {
+    Guard(c, info.name.c_str(), [&] { info.invoke(c, arg); });
+    return true;
+  }
+  Value converted;
+  if (!ConvertArg(arg, info.arg, converted)) {
+    Log::Error("message " + message.text() + " to " + target.Path() + ": argument " + arg.ToString() + " does not fit " +
+               std::string(ToString(info.arg)));
+    return false;
+  }
+  Guard(c, info.name.c_str(), [&] { info.invoke(c, converted); });
+  return true;
 }
 
 void Engine::CallOperation(Component& component, std::string_view operation, const Value& arg) {

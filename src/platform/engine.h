@@ -194,6 +194,8 @@ class Engine {
   void DeleteObject(GameObject& object);
   void DetachFromParent(GameObject& object);
   void CloneInto(const GameObject& from, GameObject& to, class CloneMap& map);
+  bool DeliverMessage(GameObject& target, MessageName message, const Value& arg);
+  bool Deliver(GameObject& target, Component& c, const MessageInfo& info, MessageName message, const Value& arg);
   void DiscardBuild(const std::vector<GameObject*>& templatesBefore);
 
   Time time_;

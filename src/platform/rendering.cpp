@@ -131,11 +131,14 @@ bool Camera::SeesBox(Vec3 centre, Vec3 extents) const {
 // ---- Rendering -----------------------------------------------------------------
 
 Camera* Rendering::mainCamera() const {
-  for (GameObject* o : engine_.FindAllWithTag("MainCamera"))
-    for (Camera* camera : o->GetComponents<Camera>())
-      if (camera->isActiveAndEnabled()) return camera;
+  for (Camera* camera : cameras_)
+    if (camera->gameObject().CompareTag("MainCamera")) return camera;
   return nullptr;
 }
+
+void Camera::OnEnabled() { engine().rendering().cameras_.push_back(this); }
+
+void Camera::OnDisabled() { std::erase(engine().rendering().cameras_, this); }
 
 void Rendering::Add(Renderer& renderer) { renderers_.emplace_back(&renderer); }
 
@@ -145,6 +148,7 @@ void Rendering::Remove(Renderer& renderer) {
 
 void Rendering::UpdateVisibility() {
   std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+  if (renderers_.empty()) return;
   const Camera* camera = mainCamera();
   // Callbacks may make or destroy renderers: walk a copy.
   const std::vector<Ref<Renderer>> renderers = renderers_;

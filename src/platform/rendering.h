@@ -108,6 +108,9 @@ class Camera : public Behaviour {
   // True when a world box (centre, half extents along world axes) is at least
   // partly inside the view.
   bool SeesBox(Vec3 centre, Vec3 extents) const;
+
+  void OnEnabled() override;
+  void OnDisabled() override;
 };
 
 class Rendering {
@@ -117,17 +120,21 @@ class Rendering {
   // Called by the engine once a frame.
   void UpdateVisibility();
 
+  // The first enabled camera on an active object tagged "MainCamera".
   Camera* mainCamera() const;
 
   Engine& engine() const { return engine_; }
 
  private:
   friend class Renderer;
+  friend class Camera;
   void Add(Renderer& renderer);
   void Remove(Renderer& renderer);
 
   Engine& engine_;
   std::vector<Ref<Renderer>> renderers_;
+  // Cameras register while enabled, so finding the main one walks only them.
+  std::vector<Camera*> cameras_;
 };
 
 // ---- the material setting ---------------------------------------------------

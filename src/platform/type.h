@@ -18,6 +18,7 @@
 // A setting is loaded from scene files, copied with templates, readable and
 // writable; a readable value is only read.
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -56,13 +57,28 @@ class MessageName {
 };
 
 struct MessageInfo {
-  MessageInfo(std::string n, ArgKind a, std::function<void(Component&, const Value&)> f)
-      : name(std::move(n)), id(MessageName(name)), arg(a), invoke(std::move(f)) {}
+  // Calls the operation; the argument has already been converted to `arg`'s
+  // kind (see ConvertArg). A plain function and the operation's member
+  // pointer, rather than a std::function, keep a named message cheap.
+  using Thunk = void (*)(const MessageInfo&, Component&, const Value&);
+
+  template <class Op>
+  MessageInfo(std::string n, ArgKind a, Thunk t, Op op) : name(std::move(n)), id(MessageName(name)), arg(a), thunk(t) {
+    static_assert(sizeof(Op) <= sizeof(operation), "member pointers fit in two words");
+    std::memcpy(operation, &op, sizeof(Op));
+  }
+  void invoke(Component& c, const Value& v) const { thunk(*this, c, v); }
+  template <class Op> Op As() const {
+    Op op;
+    std::memcpy(&op, operation, sizeof(Op));
+    return op;
+  }
+
   std::string name;
   MessageName id;
   ArgKind arg = ArgKind::None;
-  // The argument has already been converted to `arg`'s kind (see ConvertArg).
-  std::function<void(Component&, const Value&)> invoke;
+  Thunk thunk;
+  alignas(void*) unsigned char operation[2 * sizeof(void*)] = {};
 };
 
 struct FieldInfo {
@@ -106,7 +122,7 @@ bool ConvertArg(const Value& in, ArgKind kind, Value& out);
 // True when `in` is already of the kind an operation takes.
 inline bool ArgFits(const Value& in, ArgKind kind) {
   // By the position of each kind in Value::Storage.
-  constexpr size_t kIndexOf[] = {0, 1, 2, 3, 4, 7, 7};
+  static constexpr size_t kIndexOf[] = {0, 1, 2, 3, 4, 7, 7};
   return kind == ArgKind::None || in.storage().index() == kIndexOf[static_cast<size_t>(kind)];
 }
 
@@ -205,30 +221,32 @@ class TypeBuilder {
     return *this;
   }
 
-  TypeBuilder& Message(std::string name, void (T::*op)()) {
-    type_.messages.push_back({std::move(name), ArgKind::None, [op](Component& c, const Value&) { (static_cast<T&>(c).*op)(); }});
-    return *this;
-  }
+  TypeBuilder& Message(std::string name, void (T::*op)()) { return AddMessage(std::move(name), ArgKind::None, op); }
 
   template <class A> TypeBuilder& Message(std::string name, void (T::*op)(A)) {
-    type_.messages.push_back({std::move(name), detail::ArgKindOf<A>(), [op](Component& c, const Value& v) {
-                                (static_cast<T&>(c).*op)(detail::ArgFrom<A>(v));
-                              }});
+    using Op = void (T::*)(A);
+    type_.messages.emplace_back(
+        std::move(name), detail::ArgKindOf<A>(),
+        +[](const MessageInfo& m, Component& c, const Value& v) { (static_cast<T&>(c).*m.As<Op>())(detail::ArgFrom<A>(v)); },
+        op);
     return *this;
   }
 
   // Operations that return something are callable too; the result is dropped.
-  template <class R> TypeBuilder& Message(std::string name, R (T::*op)()) {
-    type_.messages.push_back({std::move(name), ArgKind::None, [op](Component& c, const Value&) { (void)(static_cast<T&>(c).*op)(); }});
-    return *this;
-  }
+  template <class R> TypeBuilder& Message(std::string name, R (T::*op)()) { return AddMessage(std::move(name), ArgKind::None, op); }
   template <class R> TypeBuilder& Message(std::string name, R (T::*op)() const) {
-    type_.messages.push_back({std::move(name), ArgKind::None, [op](Component& c, const Value&) { (void)(static_cast<T&>(c).*op)(); }});
-    return *this;
+    return AddMessage(std::move(name), ArgKind::None, op);
   }
 
 
  private:
+  template <class Op> TypeBuilder& AddMessage(std::string name, ArgKind kind, Op op) {
+    type_.messages.emplace_back(
+        std::move(name), kind, +[](const MessageInfo& m, Component& c, const Value&) { (void)(static_cast<T&>(c).*m.As<Op>())(); },
+        op);
+    return *this;
+  }
+
   template <class M> TypeBuilder& AddField(std::string name, M T::*member, bool isSetting) {
     using Codec = FieldCodec<M>;
     FieldInfo field;
