@@ -25,7 +25,9 @@ using platform::SphereCollider;
 using platform::Vec3;
 
 constexpr float kStep = 0.02f;
-// Bodies drift and clump as they collide; every so often the city starts over.
+// Bodies clump as they collide, which makes later steps dearer; the city
+// starts over every simulated second, so that both sizes are measured over the
+// same stretch of its life.
 constexpr int kStepsBeforeReset = 50;
 
 class Traffic {
@@ -94,10 +96,8 @@ void BM_PhysicsStep(benchmark::State& state) {
 
 // On a busy machine the fastest repetition says most about the code.
 BENCHMARK(BM_PhysicsStep)
-    ->Arg(1000)
     ->Arg(2000)
     ->Arg(4000)
-    ->Arg(8000)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 

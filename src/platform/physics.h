@@ -8,15 +8,17 @@
 //     angular velocity (radians per second, about world axes) unless its
 //     rotation is frozen. There is no gravity: a body keeps its height unless
 //     something moves it;
-//  2. overlapping colliders are found through a uniform grid, so the work
-//     grows with the number of colliders and of nearby pairs, not their square;
+//  2. overlapping colliders are found through a uniform grid of columns over
+//     the ground plane (x, z), so the work grows with the number of colliders
+//     and of nearby pairs, not with their square;
 //  3. solid contacts are pushed apart;
 //  4. trigger and collision events go out.
 //
 // Rules:
 // - A collider belongs to the live RigidBody on its object or on its nearest
 //   parent (its attached body); without one it is static. Colliders of the
-//   same body never meet.
+//   same body never meet. The body is looked up again whenever a body is
+//   switched on or off, or the collider's object gets another parent.
 // - A pair where at least one side is a trigger and at least one side has a
 //   body gets OnTriggerEnter when the overlap begins and OnTriggerLeave when
 //   it ends.
@@ -29,8 +31,9 @@
 //   than kContactSlop, so a body held against a wall collides once.
 // - Both sides hear every event: every created component of the collider's
 //   object and, when the body sits on a parent, of the body's object.
-// - Events of a step go out after all pushes, in a fixed order given by the
-//   colliders' registration slots, never by address or hash order.
+// - Events of a step go out after all pushes, ordered by the colliders'
+//   registration slots (the order they were switched on, the slot of a
+//   collider switched off being reused), never by address or hash order.
 // - A collider switched off (itself or its object) or destroyed ends its
 //   overlaps silently, without leave events on either side; switched on again
 //   inside a volume it gets a fresh enter at the next step. A collider that is
@@ -95,7 +98,7 @@ struct RaycastHit {
 // Moves by its velocity each step unless kinematic; kinematic bodies are moved
 // by game code (MovePosition or the transform) and push others without being
 // pushed.
-class RigidBody : public Component {
+class RigidBody final : public Component {
   KB_COMPONENT(RigidBody)
 
  public:

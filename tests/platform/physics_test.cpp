@@ -170,6 +170,23 @@ TEST_F(PhysicsTest, WithoutABodyOnEitherSideThereAreNoEventsUntilOneIsAdded) {
   EXPECT_EQ(zoneLog->heard, Log{"enter:Crate"});
 }
 
+TEST_F(PhysicsTest, AColliderMovedUnderABodyBelongsToIt) {
+  GameObject* zone = Make("Zone", {0, 0, 0});
+  Box(zone, {4, 4, 4}, true);
+  Recorder* zoneLog = Listen(zone);
+  GameObject* car = Make("Car", {10, 0, 0});
+  Body(car, {}, true);
+  GameObject* bumper = Make("Bumper", {1, 0, 0});
+  Collider* bumperBox = Box(bumper, {1, 1, 1});
+  Steps(2);
+  EXPECT_TRUE(zoneLog->heard.empty());
+
+  bumper->transform().SetParent(&car->transform());
+  EXPECT_EQ(bumperBox->attachedBody(), car->GetComponent<RigidBody>());
+  Steps(1);
+  EXPECT_EQ(zoneLog->heard, Log{"enter:Bumper"});
+}
+
 TEST_F(PhysicsTest, TwoTriggersMeetWhenOneHasABody) {
   GameObject* zone = Make("Zone", {0, 0, 0});
   Box(zone, {4, 4, 4}, true);
@@ -445,16 +462,17 @@ TEST_F(PhysicsTest, AngularVelocityTurnsInRadiansUnlessRotationIsFrozen) {
 
 // ---- shapes ------------------------------------------------------------------
 
+// A unit box or a ball on an object of its own.
 struct ShapeSpec {
-  bool sphere;
+  bool sphere = false;
   Vec3 position;
-  Vec3 euler = {};
+  Vec3 euler;
   Vec3 scale = {1, 1, 1};
-  Vec3 size = {1, 1, 1};  // box size, or the radius in x
+  float radius = 0.5f;
 };
 
 ShapeSpec BoxAt(Vec3 p, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) { return {false, p, euler, scale}; }
-ShapeSpec BallAt(Vec3 p, float radius = 0.5f, Vec3 scale = {1, 1, 1}) { return {true, p, {}, scale, {radius, 0, 0}}; }
+ShapeSpec BallAt(Vec3 p, float radius = 0.5f, Vec3 scale = {1, 1, 1}) { return {true, p, {}, scale, radius}; }
 
 struct OverlapCase {
   const char* name;
@@ -469,8 +487,8 @@ class ShapeOverlap : public PhysicsTest, public ::testing::WithParamInterface<Ov
     GameObject* o = Make(name, s.position);
     o->transform().SetLocalEulerAngles(s.euler);
     o->transform().SetLocalScale(s.scale);
-    if (s.sphere) return Sphere(o, s.size.x);
-    return Box(o, s.size);
+    if (s.sphere) return Sphere(o, s.radius);
+    return Box(o, {1, 1, 1});
   }
 };
 
