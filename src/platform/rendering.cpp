@@ -59,9 +59,12 @@ bool Renderer::WantsVisible(const Camera* mainCamera) const {
   return mainCamera && mainCamera->SeesBox(boundsCentre(), boundsExtents());
 }
 
+// A destroyed renderer's entry empties itself and is swept at the next
+// visibility pass; removing it at once would make destroying a big scene
+// quadratic.
 void Renderer::OnCreated() { engine().rendering().Add(*this); }
 
-void Renderer::OnDestroyed() { engine().rendering().Remove(*this); }
+
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
   t.Base<Renderer>();
@@ -142,9 +145,6 @@ void Camera::OnDisabled() { std::erase(engine().rendering().cameras_, this); }
 
 void Rendering::Add(Renderer& renderer) { renderers_.emplace_back(&renderer); }
 
-void Rendering::Remove(Renderer& renderer) {
-  std::erase_if(renderers_, [&](const Ref<Renderer>& r) { return !r || r.get() == &renderer; });
-}
 
 void Rendering::UpdateVisibility() {
   std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });

@@ -69,7 +69,6 @@ class Renderer : public Behaviour {
   Vec3 boundsExtents() const;
 
   void OnCreated() override;
-  void OnDestroyed() override;
 
  private:
   friend class Rendering;
@@ -129,7 +128,6 @@ class Rendering {
   friend class Renderer;
   friend class Camera;
   void Add(Renderer& renderer);
-  void Remove(Renderer& renderer);
 
   Engine& engine_;
   std::vector<Ref<Renderer>> renderers_;

@@ -1,0 +1,47 @@
+// Loading a scene file of 5,000 objects: parsing, checking, building and
+// placing it (the previous copy of the scene is destroyed by each load).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/game_types.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_file.h"
+
+namespace {
+
+std::filesystem::path WriteCity(int objects) {
+  auto file = std::filesystem::temp_directory_path() / ("kerbside-bench-city-" + std::to_string(objects) + ".json");
+  std::ofstream out(file);
+  out << R"({ "assets": { "materials": { "lamp": { "color": [1, 0.9, 0.5, 1] } } }, "objects": [)";
+  for (int i = 0; i < objects; ++i) {
+    const int block = i / 100;
+    out << (i ? "," : "") << R"({ "name": "Prop)" << i << R"(", "position": [)" << (i % 100) * 4 << ", 0, "
+        << block * 4 << R"(], "rotation": [0, )" << (i * 7) % 360 << R"(, 0], "components": [)"
+        << R"({ "type": "BoxCollider", "size": [2, 3, 2], "isTrigger": )" << (i % 10 == 0 ? "true" : "false") << " },"
+        << R"({ "type": "Renderer", "material": "lamp", "size": [2, 3, 2] }],)"
+        << R"( "children": [ { "name": "Light", "position": [0, 3, 0] } ] })";
+  }
+  out << "] }";
+  return file;
+}
+
+void BM_LoadSceneOf5000Objects(benchmark::State& state) {
+  platform::Log::SetEcho(false);
+  game::RegisterAllTypes();
+  const auto file = WriteCity(static_cast<int>(state.range(0)));
+  platform::Engine engine;
+  engine.RegisterScene("city", [&](platform::Engine& e) { platform::BuildSceneFromFile(e, file, "scenes/city.json"); });
+  for (auto _ : state) engine.LoadSceneNow("city");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_LoadSceneOf5000Objects)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
