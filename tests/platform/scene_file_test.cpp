@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/scene_file.h"
+#include "support/scratch_dir.h"
 
 namespace sample {
 
@@ -66,12 +67,9 @@ using sample::Gadget;
 
 struct SceneFiles : ::testing::Test {
   // One folder per test: CTest runs the tests of this program side by side.
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                              ("scene_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  void SetUp() override {
-    platform::RegisterType<Gadget>();
-    std::filesystem::create_directories(dir);
-  }
+  testing_support::ScratchDir scratch;
+  std::filesystem::path dir = scratch.path();
+  void SetUp() override { platform::RegisterType<Gadget>(); }
   std::filesystem::path Write(const std::string& text) {
     auto file = dir / "scene.json";
     std::ofstream(file) << text;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "services/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ std::string WaitForFile(const fs::path& file) {
 }
 
 TEST_F(OpenUrlTest, ProgramGetsTheAddressAsOneArgument) {
-  services_test::ScratchDir dir;
+  testing_support::ScratchDir dir;
   const fs::path script = dir / "opener.sh";
   const fs::path record = dir / "argv.txt";
   std::ofstream(script) << "#!/bin/sh\n"
@@ -122,7 +122,7 @@ TEST_F(OpenUrlTest, ProgramGetsTheAddressAsOneArgument) {
 }
 
 TEST_F(OpenUrlTest, MissingProgramFailsWithAnError) {
-  services_test::ScratchDir dir;
+  testing_support::ScratchDir dir;
   platform::SetOpenerProgram((dir / "no-such-opener").string());
   platform::LogCapture log;
   EXPECT_FALSE(platform::OpenUrl("https://example.com"));

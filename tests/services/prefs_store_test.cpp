@@ -16,7 +16,7 @@
 
 #include "platform/clock.h"
 #include "platform/log.h"
-#include "services/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ class PrefsStoreTest : public ::testing::Test {
     }
   }
 
-  services_test::ScratchDir dir_;
+  testing_support::ScratchDir dir_;
   fs::path file_ = dir_ / "prefs.db";
 };
 

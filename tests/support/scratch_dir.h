@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-namespace services_test {
+namespace testing_support {
 
 class ScratchDir {
  public:
   ScratchDir() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("kb-services-") + std::to_string(getpid()) + "-" + test->test_suite_name() + "-" +
+    std::string name = std::string("kb-test-") + std::to_string(getpid()) + "-" + test->test_suite_name() + "-" +
                        test->name();
     for (char& c : name) {
       if (c == '/') c = '_';
@@ -36,4 +36,4 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-}  // namespace services_test
+}  // namespace testing_support
