@@ -379,7 +379,6 @@ void Engine::DestroyComponentNow(Component& c) {
     Guard(c, "OnDisabled", [&c] { c.OnDisabled(); });
   }
   c.destroying_ = true;
-  ++o.componentsVersion_;
   StopRoutinesOf(c.handle());
   CancelScheduledOf(c.handle());
   if (c.created_) Guard(c, "OnDestroyed", [&c] { c.OnDestroyed(); });
@@ -405,7 +404,6 @@ void Engine::RunDestroyCallbacks(GameObject& object) {
     Component& c = *object.components_[i];
     if (c.destroying_) continue;
     c.destroying_ = true;
-    ++object.componentsVersion_;
     for (int list = 0; list < kListCount; ++list) RemoveFromList(static_cast<List>(list), c);
     StopRoutinesOf(c.handle());
     CancelScheduledOf(c.handle());
@@ -505,31 +503,7 @@ bool Engine::SendMessage(GameObject& target, std::string_view message, const Val
 }
 
 bool Engine::SendMessage(GameObject& target, MessageName message, const Value& arg, MessageMode mode) {
-  bool answered = false;
-  if (target.activeInHierarchy_ && message.id()) {
-    auto& cache = target.messageReceivers_;
-    // A message sent from inside another to the same object walks the
-    // components itself, so the list being walked stays as it is.
-    if (cache.inUse) {
-      answered = DeliverMessage(target, message, arg);
-    } else {
-      if (cache.message != message.id() || cache.version != target.componentsVersion_) {
-        cache.receivers.clear();
-        for (const auto& c : target.components_)
-          if (!c->destroying_)
-            if (const MessageInfo* info = c->type().FindMessage(message)) cache.receivers.emplace_back(c.get(), info);
-        cache.message = message.id();
-        cache.version = target.componentsVersion_;
-      }
-      // Receivers are those present when the message was sent.
-      cache.inUse = true;
-      for (size_t i = 0; i < cache.receivers.size(); ++i) {
-        auto [c, info] = cache.receivers[i];
-        if (!c->destroying_) answered |= Deliver(target, *c, *info, message, arg);
-      }
-      cache.inUse = false;
-    }
-  }
+  const bool answered = target.activeInHierarchy_ && message.id() && DeliverMessage(target, message, arg);
   if (!answered && mode == MessageMode::ReceiverExpected)
     Log::Error("message " + message.text() + " to " + target.Path() + " has no receiver");
   return answered;

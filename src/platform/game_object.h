@@ -185,15 +185,6 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  // The components that answer the message sent last, kept until the
-  // components change, so a repeated message skips the look-ups.
-  uint64_t componentsVersion_ = 1;
-  struct MessageReceivers {
-    uint32_t message = 0;
-    uint64_t version = 0;
-    bool inUse = false;
-    std::vector<std::pair<Component*, const MessageInfo*>> receivers;
-  } messageReceivers_;
   Transform transform_{*this};
 };
 

@@ -20,21 +20,16 @@ std::string FormatFloat(float f) {
 }
 }  // namespace
 
-bool Value::AsBool() const {
-  if (auto* b = std::get_if<bool>(&storage_)) return *b;
-  WrongKind(*this, "true or false");
-}
+bool Value::ConvertToBool() const { WrongKind(*this, "true or false"); }
 
-int Value::AsInt() const {
-  if (auto* i = std::get_if<int>(&storage_)) return *i;
+int Value::ConvertToInt() const {
   if (auto* f = std::get_if<float>(&storage_)) {
     if (std::floor(*f) == *f) return static_cast<int>(*f);
   }
   WrongKind(*this, "a whole number");
 }
 
-float Value::AsFloat() const {
-  if (auto* f = std::get_if<float>(&storage_)) return *f;
+float Value::ConvertToFloat() const {
   if (auto* i = std::get_if<int>(&storage_)) return static_cast<float>(*i);
   WrongKind(*this, "a number");
 }

@@ -44,9 +44,20 @@ class Value {
   bool IsColor() const { return std::holds_alternative<Color>(storage_); }
   bool IsObject() const { return std::holds_alternative<GameObject*>(storage_); }
 
-  bool AsBool() const;
-  int AsInt() const;
-  float AsFloat() const;
+  // Each accessor answers at once when the value is of its kind and
+  // converts (or throws std::invalid_argument) otherwise.
+  bool AsBool() const {
+    if (auto* b = std::get_if<bool>(&storage_)) return *b;
+    return ConvertToBool();
+  }
+  int AsInt() const {
+    if (auto* i = std::get_if<int>(&storage_)) return *i;
+    return ConvertToInt();
+  }
+  float AsFloat() const {
+    if (auto* f = std::get_if<float>(&storage_)) return *f;
+    return ConvertToFloat();
+  }
   const std::string& AsString() const;
   Vec3 AsVec3() const;
   Color AsColor() const;
@@ -58,6 +69,10 @@ class Value {
   std::string ToString() const;
 
  private:
+  bool ConvertToBool() const;
+  int ConvertToInt() const;
+  float ConvertToFloat() const;
+
   Storage storage_;
   const EnumInfo* enum_ = nullptr;
 };
