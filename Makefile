@@ -7,7 +7,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchm
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build debug test test-asan test-tsan bench play clean
+.PHONY: deps build build-all debug test test-asan test-tsan bench play clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -16,7 +16,13 @@ deps:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
+# The release runner at build/release/kerbside.
 build: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target kerbside
+
+# Everything: the runner, the tests and the benchmarks.
+build-all: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
@@ -24,7 +30,7 @@ debug: deps
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
-test: build
+test: build-all
 	ctest --preset release -j $(JOBS)
 
 test-asan: deps
@@ -37,7 +43,7 @@ test-tsan: deps
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
 
-bench: build
+bench: build-all
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
 
 play: build
