@@ -5,6 +5,7 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "platform/vehicle/vehicle_types.h"
 
 namespace platform {
 
@@ -26,6 +27,7 @@ void RegisterEngineTypes() {
   RegisterType<Camera>();
   RegisterType<AudioSource>();
   RegisterType<ObjectOperations>();
+  RegisterVehicleTypes();
 }
 
 }  // namespace platform

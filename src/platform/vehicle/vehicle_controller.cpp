@@ -1,0 +1,193 @@
+#include "platform/vehicle/vehicle_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/fields.h"
+#include "platform/physics.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kKmhPerMs = 3.6f;
+// Below this forward speed (m/s) the brake pedal reverses instead of braking.
+constexpr float kStandstillSpeed = 0.5f;
+constexpr float kReverseShareOfAcceleration = 0.5f;
+constexpr float kRollingResistance = 1.0f;  // m/s²
+constexpr float kAirDrag = 0.002f;          // m/s² per (m/s)²
+// How fast sideways motion dies away, per second: gripping and sliding.
+constexpr float kGripRate = 8;
+constexpr float kSlideGripRate = 1;
+constexpr float kSidewaysAtRest = 0.01f;  // m/s, snapped to 0
+constexpr float kWheelbase = 2.6f;        // m
+// Turning never asks more sideways acceleration than this of the tyres, so
+// the turn widens with speed.
+constexpr float kMaxLateralAcceleration = 12;  // m/s²
+constexpr float kHandbrakeTurnBoost = 0.5f;
+constexpr float kMaxSteerDegrees = 80;
+constexpr float kDamagePerImpactSpeed = 0.02f;  // per m/s above kMinImpactSpeed
+
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+}  // namespace
+
+void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
+  t.Setting("TopSpeedKmh", &VehicleController::TopSpeedKmh);
+  t.Setting("acceleration", &VehicleController::acceleration);
+  t.Setting("steerDegrees", &VehicleController::steerDegrees);
+  t.Setting("gasInput", &VehicleController::gasInput);
+  t.Setting("brakeInput", &VehicleController::brakeInput);
+  t.Setting("steerInput", &VehicleController::steerInput);
+  t.Setting("handbrakeInput", &VehicleController::handbrakeInput);
+  t.Setting("boostInput", &VehicleController::boostInput);
+  t.Setting("readUserInput", &VehicleController::readUserInput);
+  t.Setting("highBeam", &VehicleController::highBeam);
+  t.Setting("indicatorState", &VehicleController::indicatorState);
+  t.Setting("deformation", &VehicleController::deformation);
+  t.Readable("speedKmh", [](const VehicleController& c) { return c.speedKmh(); });
+  t.Readable("damageAmount", &VehicleController::damageAmount);
+  t.Readable("deformMeshCount", [](const VehicleController& c) { return static_cast<int>(c.deformMeshes_.size()); });
+  t.Message("ReadUserInput", &VehicleController::ReadUserInput);
+  t.Message("SetDeformMeshesLength", &VehicleController::SetDeformMeshesLength);
+  t.Message("SetDeformMeshes", &VehicleController::SetDeformMeshes);
+  t.Message("ResetDeformMeshes", &VehicleController::ResetDeformMeshes);
+  t.Message("SetDeformation", &VehicleController::SetDeformation);
+}
+
+// ---- state seen from outside ---------------------------------------------------
+
+RigidBody* VehicleController::body() const {
+  if (RigidBody* cached = body_.get()) return cached;
+  return GetComponent<RigidBody>();
+}
+
+float VehicleController::speedKmh() const {
+  const RigidBody* rb = body();
+  if (!rb) return 0;
+  const Vec3 v = rb->velocity;
+  const float forward = Dot(v, transform().forward());
+  const float sideways = Dot(v, transform().right());
+  return std::sqrt(forward * forward + sideways * sideways) * kKmhPerMs;
+}
+
+// ---- damage ----------------------------------------------------------------------
+
+void VehicleController::SetDeformMeshesLength(int length) {
+  deformMeshes_.clear();
+  deformMeshes_.reserve(static_cast<size_t>(std::max(length, 0)));
+  deformation = true;
+}
+
+void VehicleController::SetDeformMeshes(GameObject* mesh) {
+  if (mesh) deformMeshes_.emplace_back(mesh);
+}
+
+void VehicleController::ResetDeformMeshes() {
+  deformMeshes_.clear();
+  deformation = false;
+}
+
+void VehicleController::SetDeformation() {
+  if (!deformation) damageAmount = 0;
+}
+
+void VehicleController::OnCollision(const Collision& collision) {
+  if (!deformation) return;
+  const float impact = std::fabs(Dot(collision.relativeVelocity, collision.normal));
+  if (impact <= kMinImpactSpeed) return;
+  damageAmount = std::min(1.0f, damageAmount + (impact - kMinImpactSpeed) * kDamagePerImpactSpeed);
+}
+
+// ---- driving ---------------------------------------------------------------------
+
+void VehicleController::OnFirstFrame() { EnsureBody(); }
+
+RigidBody& VehicleController::EnsureBody() {
+  if (!body_) {
+    RigidBody* found = GetComponent<RigidBody>();
+    body_ = found ? found : gameObject().AddComponent<RigidBody>();
+  }
+  return *body_;
+}
+
+void VehicleController::OnPhysicsStep() {
+  RigidBody& rb = EnsureBody();
+  if (!rb.isActiveAndEnabled() || rb.isKinematic) return;
+  Transform& t = transform();
+  const Vec3 heading = ProjectOnPlane(t.forward(), Vec3::Up()).Normalized();
+  if (heading == Vec3::Zero()) return;  // pointing straight up or down: no ground to drive on
+  const Vec3 side = Cross(Vec3::Up(), heading);
+
+  const float dt = engine().time().deltaTime();
+  const Inputs in = InputsInUse();
+  const PlaneVelocity before{Dot(rb.velocity, heading), Dot(rb.velocity, side)};
+  PlaneVelocity after{Longitudinal(before.forward, in, dt), Lateral(before.sideways, in, dt)};
+  after = CappedToTopSpeed(before, after, dt);
+  rb.velocity = heading * after.forward + side * after.sideways;
+
+  const float yawDegrees = YawRate(after.forward, in) * dt;
+  if (yawDegrees != 0) t.SetRotation(Quat::AngleAxis(yawDegrees, Vec3::Up()) * t.rotation());
+}
+
+VehicleController::Inputs VehicleController::InputsInUse() const {
+  if (!readUserInput) return {};
+  Inputs in;
+  in.gas = mathf::Clamp01(Finite(gasInput));
+  in.brake = mathf::Clamp01(Finite(brakeInput));
+  in.steer = mathf::Clamp(Finite(steerInput), -1, 1);
+  in.handbrake = mathf::Clamp01(Finite(handbrakeInput));
+  in.boost = mathf::Clamp(Finite(boostInput), 1, kMaxBoost);
+  return in;
+}
+
+float VehicleController::Longitudinal(float forward, const Inputs& in, float dt) const {
+  const float push = std::max(acceleration, 0.0f);
+  forward += push * in.gas * in.boost * dt;
+  const bool reversing = in.brake > 0 && in.gas <= 0 && forward <= kStandstillSpeed;
+  if (reversing) {
+    forward -= push * kReverseShareOfAcceleration * in.brake * dt;
+  } else if (forward > 0) {
+    forward = mathf::MoveTowards(forward, 0, kBrakeDeceleration * in.brake * dt);
+  }
+  forward = mathf::MoveTowards(forward, 0, kHandbrakeDeceleration * in.handbrake * dt);
+  const bool enginePushing = in.gas > 0 || reversing;
+  if (!enginePushing) {
+    const float resistance = kRollingResistance + kAirDrag * forward * forward;
+    forward = mathf::MoveTowards(forward, 0, resistance * dt);
+  }
+  return forward;
+}
+
+float VehicleController::Lateral(float sideways, const Inputs& in, float dt) const {
+  const float rate = mathf::Lerp(kGripRate, kSlideGripRate, in.handbrake);
+  sideways *= std::exp(-rate * dt);
+  return std::fabs(sideways) < kSidewaysAtRest ? 0.0f : sideways;
+}
+
+float VehicleController::PlaneVelocity::Length() const { return std::sqrt(forward * forward + sideways * sideways); }
+
+VehicleController::PlaneVelocity VehicleController::CappedToTopSpeed(PlaneVelocity before, PlaneVelocity after,
+                                                                      float dt) const {
+  float top = std::max(Finite(TopSpeedKmh), 0.0f) / kKmhPerMs;
+  if (after.forward < 0) top = std::min(top, kReverseTopSpeedKmh / kKmhPerMs);
+  const float speedBefore = before.Length();
+  // A car already too fast slows down at a bounded rate instead of jumping to the cap.
+  const float limit = speedBefore > top ? std::max(top, speedBefore - kCapDeceleration * dt) : top;
+  const float speedAfter = after.Length();
+  if (speedAfter <= limit) return after;
+  const float scale = limit / speedAfter;
+  return {after.forward * scale, after.sideways * scale};
+}
+
+float VehicleController::YawRate(float forward, const Inputs& in) const {
+  const float speed = std::fabs(forward);
+  if (in.steer == 0 || speed == 0) return 0;
+  const float wheelRadians = mathf::Clamp(steerDegrees, 0, kMaxSteerDegrees) * std::fabs(in.steer) * mathf::kDeg2Rad;
+  const float geometric = speed * std::tan(wheelRadians) / kWheelbase;
+  const float rate = std::min(geometric, kMaxLateralAcceleration / speed) * (1 + kHandbrakeTurnBoost * in.handbrake);
+  return rate * mathf::Sign(in.steer) * mathf::Sign(forward) * mathf::kRad2Deg;
+}
+
+}  // namespace platform
