@@ -1,7 +1,7 @@
 #include "game/game_types.h"
 
 #include "ads/ads_types.h"
-
+#include "controls/controls_types.h"
 #include "platform/engine_types.h"
 #include "scenes/player_money.h"
 
@@ -11,6 +11,7 @@ void RegisterAllTypes() {
   platform::RegisterEngineTypes();
   platform::RegisterType<PlayerMoney>();
   RegisterAdsTypes();
+  RegisterControlsTypes();
 }
 
 }  // namespace game

@@ -199,11 +199,14 @@ void Engine::RefreshComponent(Component& c) {
 // Flags of the whole subtree change first, then the callbacks run, so a
 // callback sees the hierarchy as it now is: parents enable before their
 // children, children disable before their parents.
-void Engine::RefreshActivation(GameObject& root) {
+void Engine::RefreshActivation(GameObject& root) { RefreshActivation(std::vector<GameObject*>{&root}); }
+
+void Engine::RefreshActivation(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> turnedOn, turnedOff;
-  bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : (root.inScene_ && !root.isTemplate_);
-  CollectActivationChanges(root, parentActive, turnedOn, turnedOff);
-  std::vector<Handle> handles;
+  for (GameObject* root : roots) {
+    bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : (root->inScene_ && !root->isTemplate_);
+    CollectActivationChanges(*root, parentActive, turnedOn, turnedOff);
+  }
   for (auto it = turnedOff.rbegin(); it != turnedOff.rend(); ++it) {
     GameObject& o = **it;
     StopRoutinesOf(o.handle());
@@ -583,12 +586,13 @@ void Engine::LoadSceneNow(const std::string& name) {
   sceneName_ = name;
   time_.levelLoadTime_ = time_.time_;
   std::vector<GameObject*> placed = std::exchange(staged_, {});
-  // Every object's flags first, then the callbacks, in scene order.
+  // Every object's flags first, then the callbacks, in scene order, so that
+  // an object waking up finds the objects after it active too.
   for (GameObject* root : placed) {
     root->inScene_ = true;
     roots_.push_back(root);
   }
-  for (GameObject* root : placed) RefreshActivation(*root);
+  RefreshActivation(placed);
 }
 
 void Engine::DiscardBuild(const std::vector<GameObject*>& templatesBefore) {

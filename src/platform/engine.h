@@ -175,6 +175,7 @@ class Engine {
   void ComponentAdded(Component& c);
   void RefreshComponent(Component& c);
   void RefreshActivation(GameObject& root);
+  void RefreshActivation(const std::vector<GameObject*>& roots);
   void CollectActivationChanges(GameObject& o, bool parentActive, std::vector<GameObject*>& turnedOn,
                                 std::vector<GameObject*>& turnedOff);
   void AddToList(List list, Component& c);

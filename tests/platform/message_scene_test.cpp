@@ -105,6 +105,23 @@ TEST_F(Scenes, LoadsAreDeferredToTheEndOfTheFrameAndKeepSurvivors) {
   EXPECT_EQ(engine.FindByPath("/Keeper"), keeper);
 }
 
+// Looks, when created, for an object made after it in the scene.
+class Finder : public platform::Behaviour {
+  KB_COMPONENT_PLAIN(Finder)
+ public:
+  bool foundLater = false;
+  void OnCreated() override { foundLater = engine().FindWithTag("Later") != nullptr; }
+};
+
+TEST_F(Scenes, AnObjectWakingUpFindsTheObjectsPlacedAfterItActive) {
+  engine.RegisterScene("ordered", [](Engine& e) {
+    e.CreateObject("First")->AddComponent<Finder>();
+    e.CreateObject("Second")->SetTag("Later");
+  });
+  engine.LoadSceneNow("ordered");
+  EXPECT_TRUE(engine.FindByPath("/First")->GetComponent<Finder>()->foundLater);
+}
+
 TEST_F(Scenes, AFailedLoadLeavesTheOldSceneRunningAndNothingOfTheNewOne) {
   engine.LoadSceneNow("first");
   EXPECT_THROW(engine.LoadSceneNow("broken"), std::runtime_error);

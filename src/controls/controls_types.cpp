@@ -1,0 +1,27 @@
+#include "controls/controls_types.h"
+
+#include "controls/car_buttons.h"
+#include "controls/car_lights.h"
+#include "controls/dynamic_shader_colors.h"
+#include "controls/horn.h"
+#include "controls/mobile_buttons.h"
+#include "controls/povorot.h"
+#include "controls/toggle_controls.h"
+#include "scenes/game_controller2.h"
+#include "scenes/gui_controller2.h"
+
+namespace game {
+
+void RegisterControlsTypes() {
+  platform::RegisterType<GameController2>();
+  platform::RegisterType<GuiController2>();
+  platform::RegisterType<MobileButtons>();
+  platform::RegisterType<ToggleControls>();
+  platform::RegisterType<CarLights>();
+  platform::RegisterType<CarButtons>();
+  platform::RegisterType<Horn>();
+  platform::RegisterType<Povorot>();
+  platform::RegisterType<DynamicShaderColors>();
+}
+
+}  // namespace game

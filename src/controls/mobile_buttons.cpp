@@ -1,0 +1,131 @@
+#include "controls/mobile_buttons.h"
+
+#include <algorithm>
+
+#include "platform/fields.h"
+#include "platform/input.h"
+
+namespace game {
+
+namespace {
+
+using platform::VehicleControlScheme;
+
+platform::Ref<platform::Transform> TransformOf(platform::Component* c) {
+  if (!c) return nullptr;
+  return platform::Ref<platform::Transform>(&c->transform(), c->gameObject().handle());
+}
+
+void SetShown(platform::Component* c, bool shown) {
+  if (c) c->gameObject().SetActive(shown);
+}
+
+}  // namespace
+
+void MobileButtons::Describe(platform::TypeBuilder<MobileButtons>& t) {
+  t.Setting("gasButton", &MobileButtons::gasButton);
+  t.Setting("brakeButton", &MobileButtons::brakeButton);
+  t.Setting("leftButton", &MobileButtons::leftButton);
+  t.Setting("rightButton", &MobileButtons::rightButton);
+  t.Setting("steeringWheel", &MobileButtons::steeringWheel);
+  t.Setting("handbrakeButton", &MobileButtons::handbrakeButton);
+  t.Setting("NOSButton", &MobileButtons::NOSButton);
+  t.Setting("DragMode", &MobileButtons::DragMode);
+  t.Readable("gasInput", &MobileButtons::gasInput);
+  t.Readable("brakeInput", &MobileButtons::brakeInput);
+  t.Readable("leftInput", &MobileButtons::leftInput);
+  t.Readable("rightInput", &MobileButtons::rightInput);
+  t.Readable("steeringWheelInput", &MobileButtons::steeringWheelInput);
+  t.Readable("handbrakeInput", &MobileButtons::handbrakeInput);
+  t.Readable("NOSInput", &MobileButtons::NOSInput);
+  t.Readable("gyroInput", &MobileButtons::gyroInput);
+  t.Readable("originBrakeButton", &MobileButtons::originBrakeButton);
+  t.Readable("originHandbrakeButton", &MobileButtons::originHandbrakeButton);
+  t.Readable("cam", &MobileButtons::cam);
+  t.Message("RefreshControllersUI", &MobileButtons::RefreshControllersUI);
+  t.Message("ChangeCamera", &MobileButtons::ChangeCamera);
+}
+
+void MobileButtons::OnCreated() {
+  cam = engine().FindObjectOfType<platform::VehicleCamera>();
+  originBrakeButton = MakeHomeMarker(brakeButton);
+  originHandbrakeButton = MakeHomeMarker(handbrakeButton);
+}
+
+void MobileButtons::OnEnabled() { RefreshControllersUI(); }
+
+void MobileButtons::OnFrame() {
+  gasInput = GetInput(gasButton);
+  brakeInput = GetInput(brakeButton);
+  leftInput = GetInput(leftButton);
+  rightInput = GetInput(rightButton);
+  if (steeringWheel) steeringWheelInput = steeringWheel->input;
+  platform::VehicleSettings& settings = Settings();
+  gyroInput = settings.controlScheme == VehicleControlScheme::Accelerometer
+                  ? engine().input().acceleration().x * settings.accelerometerSensitivity
+                  : 0;
+  handbrakeInput = GetInput(handbrakeButton);
+  NOSInput = std::clamp(GetInput(NOSButton) * kNosFactor, 1.0f, kNosFactor);
+}
+
+float MobileButtons::GetInput(const platform::Ref<platform::VehicleButtonControl>& button) {
+  return button ? button->input : 0;
+}
+
+void MobileButtons::RefreshControllersUI() {
+  if (DragMode) {
+    PlaceButtons(originBrakeButton, originHandbrakeButton);
+    ShowSteering(false, false);
+    return;
+  }
+  switch (Settings().controlScheme) {
+    case VehicleControlScheme::Arrows:
+      PlaceButtons(originBrakeButton, originHandbrakeButton);
+      ShowSteering(false, true);
+      break;
+    case VehicleControlScheme::SteeringWheel:
+      PlaceButtons(originBrakeButton, originHandbrakeButton);
+      ShowSteering(true, false);
+      break;
+    case VehicleControlScheme::Accelerometer:
+      PlaceButtons(TransformOf(leftButton.get()), TransformOf(rightButton.get()));
+      ShowSteering(false, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void MobileButtons::ChangeCamera() {
+  if (cam) cam->ChangeCamera();
+}
+
+platform::VehicleSettings& MobileButtons::Settings() {
+  if (!settings_) settings_ = &platform::VehicleSettings::Current();
+  return *settings_;
+}
+
+// A hidden copy of the button beside it, so that its home place is known
+// after the layout has moved the button away.
+platform::Ref<platform::Transform> MobileButtons::MakeHomeMarker(
+    const platform::Ref<platform::VehicleButtonControl>& button) {
+  if (!button) return nullptr;
+  platform::Transform& original = button->transform();
+  platform::GameObject* copy = engine().Instantiate(original.gameObject(), original.parent());
+  copy->SetActive(false);
+  return platform::Ref<platform::Transform>(&copy->transform(), copy->handle());
+}
+
+void MobileButtons::PlaceButtons(const platform::Ref<platform::Transform>& brakePlace,
+                                 const platform::Ref<platform::Transform>& handbrakePlace) {
+  if (brakeButton && brakePlace) brakeButton->transform().SetPosition(brakePlace->position());
+  if (handbrakeButton && handbrakePlace) handbrakeButton->transform().SetPosition(handbrakePlace->position());
+}
+
+void MobileButtons::ShowSteering(bool wheel, bool arrows) {
+  SetShown(steeringWheel.get(), wheel);
+  SetShown(leftButton.get(), arrows);
+  SetShown(rightButton.get(), arrows);
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// The on-screen drive controls: reads the pedals, handbrake, boost, the two
+// steering arrows, the wheel and the device's tilt into plain input values
+// every frame, and arranges the panel for the control scheme in force
+// (RefreshControllersUI): which steering controls show, and where the brake
+// and handbrake sit. The scheme values here are the vehicle package's:
+// arrows 0, steering wheel 1, accelerometer 2.
+
+#include "platform/engine.h"
+#include "platform/vehicle/vehicle_button_control.h"
+#include "platform/vehicle/vehicle_camera.h"
+#include "platform/vehicle/vehicle_settings.h"
+#include "platform/vehicle/vehicle_wheel_control.h"
+
+namespace game {
+
+class MobileButtons : public platform::Behaviour {
+  KB_COMPONENT(MobileButtons)
+ public:
+  static constexpr float kNosFactor = 2.5f;
+
+  // Settings
+  platform::Ref<platform::VehicleButtonControl> gasButton;
+  platform::Ref<platform::VehicleButtonControl> brakeButton;
+  platform::Ref<platform::VehicleButtonControl> leftButton;
+  platform::Ref<platform::VehicleButtonControl> rightButton;
+  platform::Ref<platform::VehicleWheelControl> steeringWheel;
+  platform::Ref<platform::VehicleButtonControl> handbrakeButton;
+  platform::Ref<platform::VehicleButtonControl> NOSButton;
+
+  // Properties, written every frame
+  float gasInput = 0;
+  float brakeInput = 0;
+  float leftInput = 0;
+  float rightInput = 0;
+  float steeringWheelInput = 0;
+  float handbrakeInput = 0;
+  float NOSInput = 0;
+  float gyroInput = 0;
+  bool DragMode = false;
+
+  // State
+  platform::Ref<platform::Transform> originBrakeButton;
+  platform::Ref<platform::Transform> originHandbrakeButton;
+  platform::Ref<platform::VehicleCamera> cam;
+
+  static float GetInput(const platform::Ref<platform::VehicleButtonControl>& button);
+  void RefreshControllersUI();
+  void ChangeCamera();
+
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnFrame() override;
+
+ private:
+  platform::VehicleSettings& Settings();
+  platform::Ref<platform::Transform> MakeHomeMarker(const platform::Ref<platform::VehicleButtonControl>& button);
+  void PlaceButtons(const platform::Ref<platform::Transform>& brakePlace,
+                    const platform::Ref<platform::Transform>& handbrakePlace);
+  void ShowSteering(bool wheel, bool arrows);
+
+  platform::VehicleSettings* settings_ = nullptr;  // looked up on first use
+};
+
+}  // namespace game
