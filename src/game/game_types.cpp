@@ -4,12 +4,14 @@
 #include "controls/controls_types.h"
 #include "platform/engine_types.h"
 #include "scenes/player_money.h"
+#include "scenes/scenes_types.h"
 
 namespace game {
 
 void RegisterAllTypes() {
   platform::RegisterEngineTypes();
   platform::RegisterType<PlayerMoney>();
+  RegisterScenesTypes();
   RegisterAdsTypes();
   RegisterControlsTypes();
 }
