@@ -1,9 +1,13 @@
 #include "scenario_hooks.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
+#include "fuel/fuel_service.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/engine.h"
+#include "platform/value.h"
 
 namespace runner {
 
@@ -31,6 +35,35 @@ bool RunAdsStep(const Step& step) {
   return false;
 }
 
+// strtof rather than stof: a number out of range is held at its limit, not thrown.
+float Number(const Token& token) { return std::strtof(token.text.c_str(), nullptr); }
+
+bool Holds(float seen, const std::string& op, float wanted) {
+  if (op == "~=") return std::fabs(seen - wanted) <= 0.001f;
+  if (op == "==") return seen == wanted;
+  if (op == "!=") return seen != wanted;
+  if (op == "<") return seen < wanted;
+  if (op == "<=") return seen <= wanted;
+  if (op == ">") return seen > wanted;
+  return op == ">=" && seen >= wanted;
+}
+
+// "fuel F": the tank level through the service's own setter, with its events
+// and refill clock. "expect fuel OP F": the tank level.
+bool RunFuelStep(const Step& step) {
+  if (step.verb == "fuel") {
+    game::FuelService::SetFuel01(Number(step.args[0]));
+    return true;
+  }
+  if (step.verb == "expect fuel") {
+    const float level = game::FuelService::Fuel01();
+    if (!Holds(level, step.args[0].text, Number(step.args[1])))
+      throw ExpectFailed{platform::Value(level).ToString()};
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void StartGameServices(platform::Engine&) { platform::AdSdk::Instance().Reset(); }
@@ -46,6 +79,6 @@ void BeforeFrame(platform::Engine&, double realDt) {
   sdk.DeliverDue();
 }
 
-bool RunGameStep(platform::Engine&, const Step& step) { return RunAdsStep(step); }
+bool RunGameStep(platform::Engine&, const Step& step) { return RunFuelStep(step) || RunAdsStep(step); }
 
 }  // namespace runner

@@ -2,6 +2,7 @@
 
 #include "ads/ads_types.h"
 #include "controls/controls_types.h"
+#include "fuel/fuel_types.h"
 #include "platform/engine_types.h"
 #include "scenes/player_money.h"
 #include "scenes/scenes_types.h"
@@ -13,6 +14,7 @@ void RegisterAllTypes() {
   platform::RegisterType<PlayerMoney>();
   RegisterScenesTypes();
   RegisterAdsTypes();
+  RegisterFuelTypes();
   RegisterControlsTypes();
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+// Shows a marker while the player's car is inside a trigger volume: a
+// collider whose own object is tagged "Player" entering shows `place`, one
+// leaving hides it. It does not touch the fuel.
+
+#include "platform/engine.h"
+#include "platform/fields.h"
+#include "platform/physics.h"
+
+namespace game {
+
+class GasStationTrigger : public platform::Behaviour {
+  KB_COMPONENT(GasStationTrigger)
+ public:
+  static constexpr const char* kPlayerTag = "Player";
+
+  // Settings
+  platform::Ref<platform::GameObject> place;
+
+  void OnTriggerEnter(platform::Collider& other) override;
+  void OnTriggerLeave(platform::Collider& other) override;
+};
+
+}  // namespace game
