@@ -3,6 +3,8 @@
 #include "ads/ads_types.h"
 #include "controls/controls_types.h"
 #include "fuel/fuel_types.h"
+#include "missions/missions_types.h"
+
 #include "platform/engine_types.h"
 #include "scenes/player_money.h"
 #include "scenes/scenes_types.h"
@@ -16,6 +18,7 @@ void RegisterAllTypes() {
   RegisterAdsTypes();
   RegisterFuelTypes();
   RegisterControlsTypes();
+  RegisterMissionsTypes();
 }
 
 }  // namespace game

@@ -1,0 +1,23 @@
+#include "missions/checkpoint.h"
+
+#include "missions/check_cube.h"
+#include "platform/fields.h"
+#include "platform/physics.h"
+
+namespace game {
+
+namespace {
+const platform::MessageName kCheckpointTriggered("CheckpointTriggered");
+}
+
+void Checkpoint::Describe(platform::TypeBuilder<Checkpoint>& t) { t.Setting("isTriggered", &Checkpoint::isTriggered); }
+
+void Checkpoint::OnTriggerEnter(platform::Collider& other) {
+  if (!IsPlayer(other)) return;
+  isTriggered = true;
+  gameObject().SetActive(false);
+  if (platform::GameObject* chain = gameObject().parent())
+    engine().SendMessage(*chain, kCheckpointTriggered, {}, platform::MessageMode::ReceiverExpected);
+}
+
+}  // namespace game

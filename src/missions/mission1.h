@@ -1,0 +1,39 @@
+#pragma once
+// Mission 1: collect every artefact (every direct child of the mission
+// object, each a point with a trigger cube), in any order. Set up on the
+// first frame only, so the progress survives switching the mission off and
+// on within a scene. No clock, no failure.
+
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace game {
+
+class GameController;
+class GUIController;
+
+class Mission1 : public platform::Behaviour {
+  KB_COMPONENT(Mission1)
+ public:
+  static constexpr size_t kHud = 0;
+
+  // State
+  int moneyAward = 0;
+  std::vector<platform::Ref<platform::GameObject>> artefacts;
+  int curArtefact = 0;
+  platform::Ref<GameController> gameCtrl;
+  platform::Ref<GUIController> guiCtrl;
+
+  void MoneyAward(int award) { moneyAward = award; }
+  void CheckCubeTriggered(platform::GameObject* artefact);
+  void OnBtnContinue(bool withReward);
+
+  void OnCreated() override;
+  void OnFirstFrame() override;
+
+ private:
+  void ShowProgress();
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "missions/start_point.h"
+
+#include "missions/check_cube.h"
+#include "platform/physics.h"
+
+namespace game {
+
+namespace {
+const platform::MessageName kStartRace("StartRace");
+}
+
+void StartPoint::OnTriggerLeave(platform::Collider& other) {
+  if (!IsPlayer(other)) return;
+  if (platform::GameObject* race = gameObject().parent())
+    engine().SendMessage(*race, kStartRace, {}, platform::MessageMode::ReceiverExpected);
+  gameObject().SetActive(false);
+}
+
+}  // namespace game
