@@ -5,6 +5,7 @@
 #include "controls/dynamic_shader_colors.h"
 #include "controls/horn.h"
 #include "controls/mobile_buttons.h"
+#include "controls/player_car_input.h"
 #include "controls/povorot.h"
 #include "controls/toggle_controls.h"
 #include "scenes/game_controller2.h"
@@ -16,6 +17,7 @@ void RegisterControlsTypes() {
   platform::RegisterType<GameController2>();
   platform::RegisterType<GuiController2>();
   platform::RegisterType<MobileButtons>();
+  platform::RegisterType<PlayerCarInput>();
   platform::RegisterType<ToggleControls>();
   platform::RegisterType<CarLights>();
   platform::RegisterType<CarButtons>();

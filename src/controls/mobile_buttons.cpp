@@ -4,6 +4,7 @@
 
 #include "platform/fields.h"
 #include "platform/input.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace game {
 
@@ -70,6 +71,15 @@ void MobileButtons::OnFrame() {
 
 float MobileButtons::GetInput(const platform::Ref<platform::VehicleButtonControl>& button) {
   return button ? button->input : 0;
+}
+
+void MobileButtons::ApplyTo(platform::VehicleController& car) const {
+  car.gasInput = gasInput;
+  car.brakeInput = brakeInput;
+  // Not clamped: the drive controller limits what it uses.
+  car.steerInput = rightInput - leftInput + steeringWheelInput + gyroInput;
+  car.handbrakeInput = handbrakeInput;
+  car.boostInput = NOSInput;
 }
 
 void MobileButtons::RefreshControllersUI() {

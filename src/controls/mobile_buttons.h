@@ -5,12 +5,17 @@
 // (RefreshControllersUI): which steering controls show, and where the brake
 // and handbrake sit. The scheme values here are the vehicle package's:
 // arrows 0, steering wheel 1, accelerometer 2.
+// ApplyTo turns them into a car's drive inputs, alike in every scene.
 
 #include "platform/engine.h"
 #include "platform/vehicle/vehicle_button_control.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "platform/vehicle/vehicle_wheel_control.h"
+
+namespace platform {
+class VehicleController;
+}
 
 namespace game {
 
@@ -45,6 +50,8 @@ class MobileButtons : public platform::Behaviour {
   platform::Ref<platform::VehicleCamera> cam;
 
   static float GetInput(const platform::Ref<platform::VehicleButtonControl>& button);
+  // Copies the current inputs into the car's drive inputs.
+  void ApplyTo(platform::VehicleController& car) const;
   void RefreshControllersUI();
   void ChangeCamera();
 

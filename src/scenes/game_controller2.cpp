@@ -98,15 +98,7 @@ void GameController2::FindCarController(platform::GameObject* chosenCar) {
 }
 
 void GameController2::FeedControls() {
-  if (!carController || !mobileButtons) return;
-  const MobileButtons& in = *mobileButtons;
-  platform::VehicleController& car = *carController;
-  car.gasInput = in.gasInput;
-  car.brakeInput = in.brakeInput;
-  // Not clamped: the drive controller limits what it uses.
-  car.steerInput = in.rightInput - in.leftInput + in.steeringWheelInput + in.gyroInput;
-  car.handbrakeInput = in.handbrakeInput;
-  car.boostInput = in.NOSInput;
+  if (carController && mobileButtons) mobileButtons->ApplyTo(*carController);
 }
 
 void GameController2::SetPause() {
