@@ -1,32 +1,19 @@
 #pragma once
 // A pop-up message that grows from the centre of the canvas and fades out in
-// its own colour, then destroys itself. Everything runs on scaled time, so it
-// stands still while the game is frozen.
+// its own colour, then destroys itself.
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "scenes/pop_up_message.h"
 
 namespace game {
 
-class ExpandingMessages : public platform::Behaviour {
+class ExpandingMessages : public PopUpMessage {
   KB_COMPONENT(ExpandingMessages)
  public:
+  // `speed` is the growth of the scale per second, on each axis.
   // Settings
-  float speed = 100;   // growth of the scale per second, on each axis
-  float lifeTime = 2;  // seconds before the message destroys itself
   platform::Color color;
 
-  // State
-  float alpha = 1;
-
-  void OnFirstFrame() override;
   void OnFrame() override;
-
- private:
-  platform::Routine Live();
-
-  platform::Transform* rect_ = nullptr;  // its own placement on the canvas
-  platform::Ref<platform::Text> text_;
 };
 
 }  // namespace game

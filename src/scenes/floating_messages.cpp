@@ -4,21 +4,7 @@
 
 namespace game {
 
-void FloatingMessages::Describe(platform::TypeBuilder<FloatingMessages>& t) {
-  t.Setting("speed", &FloatingMessages::speed);
-  t.Setting("lifeTime", &FloatingMessages::lifeTime);
-  t.Readable("alpha", &FloatingMessages::alpha);
-}
-
-void FloatingMessages::OnFirstFrame() { StartRoutine(Live()); }
-
-platform::Routine FloatingMessages::Live() {
-  rect_ = &transform();
-  text_ = GetComponent<platform::Text>();
-  rect_->SetLocalPosition(platform::Vec3::Zero());
-  co_await platform::Wait(lifeTime);
-  engine().Destroy(&gameObject());
-}
+void FloatingMessages::Describe(platform::TypeBuilder<FloatingMessages>& t) { t.Base<PopUpMessage>(); }
 
 void FloatingMessages::OnFrame() {
   const float dt = engine().time().deltaTime();
@@ -26,8 +12,7 @@ void FloatingMessages::OnFrame() {
   position.y += dt * speed;
   rect_->SetLocalPosition(position);
   alpha -= dt;
-  // Past full transparency the opacity stays at 0 rather than going negative.
-  if (text_) text_->color = {1, 1, 1, platform::mathf::Clamp01(alpha)};
+  ShowFaded(platform::Color::White());
 }
 
 }  // namespace game
