@@ -517,16 +517,28 @@ bool Engine::DeliverMessage(GameObject& target, MessageName message, const Value
   for (size_t i = 0; i < target.components_.size(); ++i) {
     Component& c = *target.components_[i];
     if (c.destroying_) continue;
-    if (const MessageInfo* info = c.type().FindMessage(message)) answered |= Deliver(target, c, *info, message, arg);
+    const MessageInfo* info = c.type().FindMessage(message);
+    if (!info) continue;
+    // The usual case stays small: the argument is already of the kind the
+    // operation takes. Converting it, and saying why not, is kept aside.
+    if (ArgFits(arg, info->arg)) [[likely]] {
+      answered = true;
+      try {
+        info->invoke(c, arg);
+      } catch (const std::exception& e) {
+        LogCallbackException(c, info->name.c_str(), e.what());
+      } catch (...) {
+        LogCallbackException(c, info->name.c_str(), "unknown exception");
+      }
+    } else {
+      answered |= DeliverConverted(target, c, *info, message, arg);
+    }
   }
   return answered;
 }
 
-bool Engine::Deliver(GameObject& target, Component& c, const MessageInfo& info, MessageName message, const Value& arg) {
-  if (ArgFits(arg, info.arg)) {
-    Guard(c, info.name.c_str(), [&] { info.invoke(c, arg); });
-    return true;
-  }
+bool Engine::DeliverConverted(GameObject& target, Component& c, const MessageInfo& info, MessageName message,
+                              const Value& arg) {
   Value converted;
   if (!ConvertArg(arg, info.arg, converted)) {
     Log::Error("message " + message.text() + " to " + target.Path() + ": argument " + arg.ToString() + " does not fit " +

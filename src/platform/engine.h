@@ -153,7 +153,7 @@ class Engine {
       LogCallbackException(component, callback, "unknown exception");
     }
   }
-  static void LogCallbackException(const Component& component, const char* callback, const char* what);
+  [[gnu::cold]] static void LogCallbackException(const Component& component, const char* callback, const char* what);
 
   // Routines and scheduled calls (used through Component).
   RoutineHandle StartRoutine(Component& owner, Routine routine);
@@ -196,7 +196,8 @@ class Engine {
   void DetachFromParent(GameObject& object);
   void CloneInto(const GameObject& from, GameObject& to, class CloneMap& map);
   bool DeliverMessage(GameObject& target, MessageName message, const Value& arg);
-  bool Deliver(GameObject& target, Component& c, const MessageInfo& info, MessageName message, const Value& arg);
+  [[gnu::noinline]] bool DeliverConverted(GameObject& target, Component& c, const MessageInfo& info,
+                                          MessageName message, const Value& arg);
   void DiscardBuild(const std::vector<GameObject*>& templatesBefore);
 
   Time time_;
