@@ -20,7 +20,7 @@ class Stepper : public platform::Behaviour {
   void Bump(int by) { counter += by; }
 };
 
-void Stepper::Describe(platform::TypeBuilder<Stepper>& t) { t.Message("Bump", &Stepper::Bump); }
+void Stepper::Describe(platform::TypeBuilder<Stepper>& t) { t.Message<&Stepper::Bump>("Bump"); }
 
 // The hand-written side: the same step through a virtual call.
 struct Step {

@@ -187,6 +187,20 @@ template <class A> A ArgFrom(const Value& value) {
 
 void RegisterTypeByName(const ComponentType& type);
 
+template <class Op> struct OperationTraits;
+template <class C, class R> struct OperationTraits<R (C::*)()> {
+  using Arg = void;
+  static constexpr ArgKind kKind = ArgKind::None;
+};
+template <class C, class R> struct OperationTraits<R (C::*)() const> {
+  using Arg = void;
+  static constexpr ArgKind kKind = ArgKind::None;
+};
+template <class C, class R, class A> struct OperationTraits<R (C::*)(A)> {
+  using Arg = A;
+  static constexpr ArgKind kKind = ArgKindOf<A>();
+};
+
 }  // namespace detail
 
 template <class T> const ComponentType& TypeOf();
@@ -229,6 +243,21 @@ class TypeBuilder {
         std::move(name), detail::ArgKindOf<A>(),
         +[](const MessageInfo& m, Component& c, const Value& v) { (static_cast<T&>(c).*m.As<Op>())(detail::ArgFrom<A>(v)); },
         op);
+    return *this;
+  }
+
+  // The same with the operation as a template argument: the call goes
+  // straight to it, which is what a message sent many times a frame wants.
+  template <auto Op> TypeBuilder& Message(std::string name) {
+    using Traits = detail::OperationTraits<decltype(Op)>;
+    using A = typename Traits::Arg;
+    type_.messages.emplace_back(
+        std::move(name), Traits::kKind,
+        +[](const MessageInfo&, Component& c, const Value& v) {
+          if constexpr (std::is_void_v<A>) (void)(static_cast<T&>(c).*Op)();
+          else (static_cast<T&>(c).*Op)(detail::ArgFrom<A>(v));
+        },
+        Op);
     return *this;
   }
 
