@@ -41,7 +41,7 @@ class Recorder : public platform::Behaviour {
 
 inline void Recorder::Describe(platform::TypeBuilder<Recorder>& t) {
   t.Message("Ping", &Recorder::Ping);
-  t.Message("PingInt", &Recorder::PingInt);
+  t.Message<&Recorder::PingInt>("PingInt");  // the direct form of a declaration
   t.Message("PingText", &Recorder::PingText);
 }
 
