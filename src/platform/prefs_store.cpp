@@ -66,6 +66,18 @@ Failure FailureOf(sqlite3* db, int code) {
   return {code, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
 }
 
+void LogFailure(std::string_view what, std::string_view key, sqlite3* db, int code);
+
+// Looks `key` up with the read statement; true when its row came back (the
+// statement stays on the row until it is reset). A failure is logged.
+bool StepRead(sqlite3_stmt* read, std::string_view key, sqlite3* db) {
+  BindText(read, 1, key);
+  const int code = sqlite3_step(read);
+  if (code == SQLITE_ROW) return true;
+  if (code != SQLITE_DONE) LogFailure("reading", key, db, code);
+  return false;
+}
+
 void LogFailure(std::string_view what, std::string_view key, sqlite3* db, int code) {
   Log::Error("prefs: " + std::string(what) + " \"" + std::string(key) + "\" failed: " + FailureOf(db, code).message);
 }
@@ -282,13 +294,7 @@ void PrefsStore::SetCurrent(std::unique_ptr<PrefsStore> store) {
 int32_t PrefsStore::ReadInt(std::string_view key, int32_t fallback) {
   sqlite3_stmt* read = connection_->read.get();
   ResetOnExit reset(read);
-  BindText(read, 1, key);
-  const int code = sqlite3_step(read);
-  if (code != SQLITE_ROW) {
-    if (code != SQLITE_DONE) LogFailure("reading", key, connection_->db(), code);
-    return fallback;
-  }
-  if (sqlite3_column_type(read, 0) != SQLITE_INTEGER) return fallback;
+  if (!StepRead(read, key, connection_->db()) || sqlite3_column_type(read, 0) != SQLITE_INTEGER) return fallback;
   const sqlite3_int64 value = sqlite3_column_int64(read, 0);
   const bool fits = value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
   return fits ? static_cast<int32_t>(value) : fallback;
@@ -297,13 +303,8 @@ int32_t PrefsStore::ReadInt(std::string_view key, int32_t fallback) {
 std::string PrefsStore::ReadString(std::string_view key, std::string_view fallback) {
   sqlite3_stmt* read = connection_->read.get();
   ResetOnExit reset(read);
-  BindText(read, 1, key);
-  const int code = sqlite3_step(read);
-  if (code != SQLITE_ROW) {
-    if (code != SQLITE_DONE) LogFailure("reading", key, connection_->db(), code);
+  if (!StepRead(read, key, connection_->db()) || sqlite3_column_type(read, 0) != SQLITE_TEXT)
     return std::string(fallback);
-  }
-  if (sqlite3_column_type(read, 0) != SQLITE_TEXT) return std::string(fallback);
   const auto* text = static_cast<const char*>(sqlite3_column_blob(read, 0));
   const int length = sqlite3_column_bytes(read, 0);
   return text != nullptr ? std::string(text, static_cast<size_t>(length)) : std::string();
@@ -312,10 +313,7 @@ std::string PrefsStore::ReadString(std::string_view key, std::string_view fallba
 bool PrefsStore::Contains(std::string_view key) {
   sqlite3_stmt* read = connection_->read.get();
   ResetOnExit reset(read);
-  BindText(read, 1, key);
-  const int code = sqlite3_step(read);
-  if (code != SQLITE_ROW && code != SQLITE_DONE) LogFailure("reading", key, connection_->db(), code);
-  return code == SQLITE_ROW;
+  return StepRead(read, key, connection_->db());
 }
 
 void PrefsStore::WriteInt(std::string_view key, int32_t value) { Write({key, value}); }
