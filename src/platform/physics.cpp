@@ -769,16 +769,25 @@ void Physics::ForEachInCell(int32_t x, int32_t z, Visit&& visit) const {
   }
 }
 
+// Starts a query: the returned function hands each proxy to `visit` at most
+// once, and the oversized and stray proxies, which no grid cell lists, are
+// handed over at once.
 template <class Visit>
-void Physics::ForEachProxyInRegion(const Bounds& region, Visit&& visit) const {
+auto Physics::OfferOncePerQuery(Visit& visit) const {
   const uint32_t mark = BeginQuery();
-  auto offer = [&](uint32_t i) {
+  auto offer = [this, mark, &visit](uint32_t i) {
     if (proxyMarks_[i] == mark) return;
     proxyMarks_[i] = mark;
     visit(i);
   };
   for (uint32_t i : oversized_) offer(i);
   for (uint32_t i : strays_) offer(i);
+  return offer;
+}
+
+template <class Visit>
+void Physics::ForEachProxyInRegion(const Bounds& region, Visit&& visit) const {
+  auto offer = OfferOncePerQuery(visit);
   if (cellEntries_.empty() || !region.Intersects(gridBounds_)) return;
   const int32_t loX = CellCoord(std::max(region.min.x, gridBounds_.min.x));
   const int32_t hiX = CellCoord(std::min(region.max.x, gridBounds_.max.x));
@@ -797,14 +806,7 @@ void Physics::ForEachProxyInRegion(const Bounds& region, Visit&& visit) const {
 template <class Visit>
 void Physics::ForEachProxyOnRay(Vec3 origin, Vec3 dir, float maxDistance, const float& nearest,
                                 Visit&& visit) const {
-  const uint32_t mark = BeginQuery();
-  auto offer = [&](uint32_t i) {
-    if (proxyMarks_[i] == mark) return;
-    proxyMarks_[i] = mark;
-    visit(i);
-  };
-  for (uint32_t i : oversized_) offer(i);
-  for (uint32_t i : strays_) offer(i);
+  auto offer = OfferOncePerQuery(visit);
   float t0 = 0, t1 = maxDistance;
   if (cellEntries_.empty() || !ClipRay(origin, dir, gridBounds_, t0, t1)) return;
   if ((t1 - t0) * kInverseCellSize * 2 + 2 > static_cast<float>(proxies_.size())) {

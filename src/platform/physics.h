@@ -253,6 +253,7 @@ class Physics {
                                                 Visit&& visit) const;
   template <class Visit> void ForEachFreshCollider(Visit&& visit) const;
   uint32_t BeginQuery() const;
+  template <class Visit> auto OfferOncePerQuery(Visit& visit) const;
 
   Engine& engine_;
   std::vector<Slot> slots_;
