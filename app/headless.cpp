@@ -362,16 +362,17 @@ class Scenario {
     if (verb == "expect pref") {
       const std::string& key = a[0].text;
       if (!store.Contains(key)) return Expect(false, "nothing stored");
+      // A key holds either a text or a whole number; a marker no script can
+      // write tells which.
+      const std::string noText = "\x01";
+      const std::string text = store.ReadString(key, noText);
+      const bool holdsText = text != noText;
       if (a[2].quoted) {
-        std::string stored = store.ReadString(key, "\x01");
-        if (stored == "\x01") return Expect(false, "the whole number " + std::to_string(store.ReadInt(key)));
-        return Expect(stored == a[2].text, "\"" + stored + "\"");
+        if (!holdsText) return Expect(false, "the whole number " + std::to_string(store.ReadInt(key)));
+        return Expect(text == a[2].text, "\"" + text + "\"");
       }
-      int32_t marker = INT32_MIN;
-      int32_t stored = store.ReadInt(key, marker);
-      if (stored == marker && !store.Contains(key)) return Expect(false, "nothing stored");
-      std::string text = store.ReadString(key, "\x01");
-      if (text != "\x01") return Expect(false, "the text \"" + text + "\"");
+      if (holdsText) return Expect(false, "the text \"" + text + "\"");
+      const int32_t stored = store.ReadInt(key);
       return Expect(stored == std::stoll(a[2].text), std::to_string(stored));
     }
     if (verb == "expect nopref") return Expect(!store.Contains(a[0].text), "a stored value");
