@@ -6,8 +6,8 @@
 
 #include "fuel/fuel_service.h"
 #include "platform/ads/ad_sdk.h"
-#include "platform/engine.h"
-#include "platform/value.h"
+#include "platform/core/engine.h"
+#include "platform/core/value.h"
 
 namespace runner {
 

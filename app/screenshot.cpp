@@ -6,8 +6,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace runner {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ads/ads_delay_host.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mpsc_queue.h"
+#include "platform/services/mpsc_queue.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/prefs_store.h"
+#include "platform/data/prefs_store.h"
 
 namespace {
 

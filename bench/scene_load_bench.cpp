@@ -8,9 +8,9 @@
 #include <string>
 
 #include "game/game_types.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/scene_file.h"
 
 namespace {
 

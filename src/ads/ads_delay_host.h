@@ -18,8 +18,8 @@
 #include <atomic>
 #include <functional>
 
-#include "platform/engine.h"
-#include "platform/mpsc_queue.h"
+#include "platform/core/engine.h"
+#include "platform/services/mpsc_queue.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "ads/ads_delay_host.h"
-#include "platform/desktop.h"
-#include "platform/fields.h"
-#include "platform/log.h"
-#include "platform/service_fields.h"
+#include "platform/services/desktop.h"
+#include "platform/core/fields.h"
+#include "platform/core/log.h"
+#include "platform/services/service_fields.h"
 
 namespace game {
 

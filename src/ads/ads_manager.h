@@ -21,7 +21,7 @@
 #include <string>
 
 #include "platform/ads/ad_sdk.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "ads/ads_triggers.h"
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace game {
 

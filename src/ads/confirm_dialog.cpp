@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "ads/lockable_overlay.h"
 
 #include "ads/unlock_bus.h"
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace game {
 

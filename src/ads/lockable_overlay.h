@@ -12,9 +12,9 @@
 #include "ads/confirm_dialog.h"
 #include "ads/reward_ads.h"
 #include "ads/unlock_storage.h"
-#include "platform/engine.h"
-#include "platform/event.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ads/ads_manager.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace game {
 

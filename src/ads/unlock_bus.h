@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 namespace game {
 

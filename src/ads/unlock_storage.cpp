@@ -1,6 +1,6 @@
 #include "ads/unlock_storage.h"
 
-#include "platform/prefs_store.h"
+#include "platform/data/prefs_store.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "controls/car_buttons.h"
 
 #include "controls/car_lights.h"
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 #include "scenes/game_controller2.h"
 
 namespace game {

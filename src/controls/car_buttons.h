@@ -3,8 +3,8 @@
 // object: it holds the four button pictures that the car's CarLights shows
 // its state on, and forwards presses to the lights of the player's car.
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 

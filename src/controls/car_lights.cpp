@@ -1,7 +1,7 @@
 #include "controls/car_lights.h"
 
 #include "controls/car_buttons.h"
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace game {
 

@@ -11,11 +11,11 @@
 
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/rendering.h"
-#include "platform/ui.h"
+#include "platform/data/assets.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/render/rendering.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 

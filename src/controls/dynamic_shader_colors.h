@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/fields.h"
-#include "platform/rendering.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/render/rendering.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // A looping horn on the car: it sounds from PlayHorn until StopHorn, on an
 // audio source of its own that it adds the first time it is enabled.
 
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/data/assets.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/fields.h"
-#include "platform/input.h"
+#include "platform/core/fields.h"
+#include "platform/ui/input.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 // arrows 0, steering wheel 1, accelerometer 2.
 // ApplyTo turns them into a car's drive inputs, alike in every scene.
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/vehicle/vehicle_button_control.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_settings.h"

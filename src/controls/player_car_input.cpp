@@ -1,7 +1,7 @@
 #include "controls/player_car_input.h"
 
 #include "controls/mobile_buttons.h"
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace game {
 

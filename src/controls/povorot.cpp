@@ -1,6 +1,6 @@
 #include "controls/povorot.h"
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "controls/mobile_buttons.h"
-#include "platform/fields.h"
-#include "platform/prefs_store.h"
+#include "platform/core/fields.h"
+#include "platform/data/prefs_store.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "scenes/game_controller2.h"
 

@@ -9,9 +9,9 @@
 // - Listens to the fuel service while enabled; a car enabled while the tank
 //   is empty starts capped. The cap is not lifted on disable.
 
-#include "platform/engine.h"
-#include "platform/event.h"
-#include "platform/fields.h"
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game {

@@ -11,9 +11,9 @@
 //   whether or not it was active; one whose object was destroyed counts as
 //   none (the role is held by a generation-checked reference).
 
-#include "platform/engine.h"
-#include "platform/fields.h"
-#include "platform/physics.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/physics/physics.h"
 
 namespace game {
 

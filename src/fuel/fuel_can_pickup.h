@@ -10,11 +10,11 @@
 // - The engine has no particle effects: pickupVfx is an object that is
 //   switched off and on again, so that whatever it carries starts afresh.
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/fields.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game {

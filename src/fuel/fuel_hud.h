@@ -18,10 +18,10 @@
 
 #include "ads/confirm_dialog.h"
 #include "ads/reward_ads.h"
-#include "platform/engine.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 

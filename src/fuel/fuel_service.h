@@ -16,9 +16,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/event.h"
-#include "platform/value.h"
+#include "platform/services/clock.h"
+#include "platform/core/event.h"
+#include "platform/core/value.h"
 
 namespace game {
 

@@ -17,10 +17,10 @@
 // - Switching the station's object off ends its overlaps without leave
 //   events and stops its routine, so the fill ends as if the car had left.
 
-#include "platform/engine.h"
-#include "platform/fields.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "fuel/fuel_service.h"
 #include "fuel/fuel_station_zone.h"
 #include "fuel/gas_station_trigger.h"
-#include "platform/service_fields.h"
+#include "platform/services/service_fields.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 // collider whose own object is tagged "Player" entering shows `place`, one
 // leaving hides it. It does not touch the fuel.
 
-#include "platform/engine.h"
-#include "platform/fields.h"
-#include "platform/physics.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/physics/physics.h"
 
 namespace game {
 

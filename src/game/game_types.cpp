@@ -5,7 +5,7 @@
 #include "fuel/fuel_types.h"
 #include "missions/missions_types.h"
 
-#include "platform/engine_types.h"
+#include "platform/core/engine_types.h"
 #include "scenes/player_money.h"
 #include "scenes/scenes_types.h"
 

@@ -1,6 +1,6 @@
 #include "missions/arrows.h"
 
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // between two pictures every `delay` seconds of game time, starting with
 // `texture2`. While the game is frozen it does not change.
 
-#include "platform/assets.h"
-#include "platform/engine.h"
+#include "platform/data/assets.h"
+#include "platform/core/engine.h"
 
 namespace platform {
 class Renderer;

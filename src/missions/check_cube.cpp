@@ -1,9 +1,9 @@
 #include "missions/check_cube.h"
 
 #include "missions/rotate.h"
-#include "platform/fields.h"
-#include "platform/physics.h"
-#include "platform/rendering.h"
+#include "platform/core/fields.h"
+#include "platform/physics/physics.h"
+#include "platform/render/rendering.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace platform {
 class Collider;

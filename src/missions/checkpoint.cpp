@@ -1,8 +1,8 @@
 #include "missions/checkpoint.h"
 
 #include "missions/check_cube.h"
-#include "platform/fields.h"
-#include "platform/physics.h"
+#include "platform/core/fields.h"
+#include "platform/physics/physics.h"
 
 namespace game {
 

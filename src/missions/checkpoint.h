@@ -3,7 +3,7 @@
 // itself passed, switches itself off and tells its parent
 // "CheckpointTriggered".
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace platform {
 class Collider;

@@ -1,6 +1,6 @@
 #include "missions/cp_controller.h"
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace game {
 

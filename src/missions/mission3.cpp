@@ -1,7 +1,7 @@
 #include "missions/mission3.h"
 
 #include "missions/mission_support.h"
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 #include "scenes/game_controller.h"
 #include "scenes/gui_controller.h"
 

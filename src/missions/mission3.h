@@ -5,7 +5,7 @@
 // only, so the progress survives switching the mission off and on within a
 // scene. No clock, no failure.
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 

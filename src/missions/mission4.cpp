@@ -1,8 +1,8 @@
 #include "missions/mission4.h"
 
 #include "missions/mission_support.h"
-#include "platform/fields.h"
-#include "platform/physics.h"
+#include "platform/core/fields.h"
+#include "platform/physics/physics.h"
 #include "scenes/game_controller.h"
 #include "scenes/gui_controller.h"
 

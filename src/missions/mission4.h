@@ -7,7 +7,7 @@
 // the result hands everything back. Every enabling starts the search afresh;
 // a delivery after the time-out does not win.
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 

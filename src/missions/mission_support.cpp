@@ -3,9 +3,9 @@
 #include "missions/check_cube.h"
 #include "missions/navigator.h"
 #include "missions/translating_panel.h"
-#include "platform/physics.h"
-#include "platform/rendering.h"
-#include "platform/ui.h"
+#include "platform/physics/physics.h"
+#include "platform/render/rendering.h"
+#include "platform/ui/ui.h"
 #include "scenes/game_controller.h"
 #include "scenes/gui_controller.h"
 

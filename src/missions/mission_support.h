@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 

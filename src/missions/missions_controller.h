@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/engine.h"
+#include "platform/data/assets.h"
+#include "platform/core/engine.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/fields.h"
-#include "platform/prefs_store.h"
+#include "platform/core/fields.h"
+#include "platform/data/prefs_store.h"
 #include "scenes/game_controller.h"
 
 namespace game {

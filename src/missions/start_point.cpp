@@ -1,7 +1,7 @@
 #include "missions/start_point.h"
 
 #include "missions/check_cube.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace game {
 

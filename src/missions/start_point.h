@@ -3,7 +3,7 @@
 // when the player's car leaves it, it tells its parent "StartRace" and
 // switches itself off, so it reacts once per activation.
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace platform {
 class Collider;

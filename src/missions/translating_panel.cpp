@@ -1,6 +1,6 @@
 #include "missions/translating_panel.h"
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace game {
 

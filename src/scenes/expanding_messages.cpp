@@ -1,6 +1,6 @@
 #include "scenes/expanding_messages.h"
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace game {
 

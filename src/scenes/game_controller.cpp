@@ -3,11 +3,11 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/audio.h"
-#include "platform/fields.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/prefs_store.h"
+#include "platform/audio/audio.h"
+#include "platform/core/fields.h"
+#include "platform/ui/input.h"
+#include "platform/physics/physics.h"
+#include "platform/data/prefs_store.h"
 #include "scenes/gui_controller.h"
 #include "scenes/player_money.h"
 #include "scenes/timer.h"

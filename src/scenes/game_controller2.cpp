@@ -4,11 +4,11 @@
 
 #include "controls/horn.h"
 #include "controls/mobile_buttons.h"
-#include "platform/audio.h"
-#include "platform/fields.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/prefs_store.h"
+#include "platform/audio/audio.h"
+#include "platform/core/fields.h"
+#include "platform/ui/input.h"
+#include "platform/physics/physics.h"
+#include "platform/data/prefs_store.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "scenes/gui_controller2.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace platform {

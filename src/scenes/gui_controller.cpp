@@ -1,6 +1,6 @@
 #include "scenes/gui_controller.h"
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "scenes/gui_controller2.h"
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 #include "scenes/game_controller2.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game {

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/fields.h"
-#include "platform/prefs_store.h"
+#include "platform/data/assets.h"
+#include "platform/audio/audio.h"
+#include "platform/core/fields.h"
+#include "platform/data/prefs_store.h"
 #include "scenes/utilities.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "scenes/pop_up_message.h"
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace game {
 

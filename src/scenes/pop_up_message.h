@@ -5,8 +5,8 @@
 // time later. Everything runs on scaled time, so a message stands still
 // while the game is frozen.
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 

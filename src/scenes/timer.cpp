@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 #include "scenes/game_controller.h"
 #include "scenes/gui_controller.h"
 

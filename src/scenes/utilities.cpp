@@ -1,7 +1,7 @@
 #include "scenes/utilities.h"
 
-#include "platform/digest.h"
-#include "platform/scene_file.h"
+#include "platform/services/digest.h"
+#include "platform/data/scene_file.h"
 
 namespace game {
 

@@ -13,9 +13,9 @@
 #include "ads/ads_manager.h"
 #include "ads/ads_types.h"
 #include "platform/ads/ad_sdk.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/prefs_store.h"
 
 namespace ads_testing {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ads_fixture.h"
-#include "platform/desktop.h"
+#include "platform/services/desktop.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "ads/confirm_dialog.h"
 #include "ads/unlock_bus.h"
 #include "ads_fixture.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "support/recorder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/mpsc_queue.h"
+#include "platform/services/mpsc_queue.h"
 
 #include <gtest/gtest.h>
 

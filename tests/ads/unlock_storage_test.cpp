@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads/unlock_bus.h"
-#include "platform/prefs_store.h"
+#include "platform/data/prefs_store.h"
 
 namespace {
 

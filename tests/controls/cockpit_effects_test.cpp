@@ -3,10 +3,10 @@
 #include "controls/dynamic_shader_colors.h"
 #include "controls/horn.h"
 #include "controls/povorot.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/rendering.h"
+#include "platform/data/assets.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/render/rendering.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "controls/mobile_buttons.h"
 #include "controls/player_car_input.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/value.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/core/value.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "fuel/fuel_service.h"
-#include "platform/clock.h"
-#include "platform/engine.h"
-#include "platform/event.h"
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "platform/services/clock.h"
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace fuel_testing {

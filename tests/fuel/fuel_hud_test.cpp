@@ -14,7 +14,7 @@
 #include "ads/confirm_dialog.h"
 #include "fuel/car_fuel_ticker.h"
 #include "fuel_fixture.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "fuel/fuel_types.h"
 #include "fuel_fixture.h"
-#include "platform/service_fields.h"
+#include "platform/services/service_fields.h"
 
 namespace {
 

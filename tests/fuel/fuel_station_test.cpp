@@ -10,9 +10,9 @@
 #include "fuel/fuel_can_pickup.h"
 #include "fuel/gas_station_trigger.h"
 #include "fuel_fixture.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/ui.h"
+#include "platform/data/assets.h"
+#include "platform/audio/audio.h"
+#include "platform/ui/ui.h"
 #include "support/recorder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "missions_scene.h"
-#include "platform/prefs_store.h"
+#include "platform/data/prefs_store.h"
 
 namespace missions_testing {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "missions/arrows.h"
-#include "platform/engine.h"
-#include "platform/rendering.h"
+#include "platform/core/engine.h"
+#include "platform/render/rendering.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "missions_scene.h"
-#include "platform/prefs_store.h"
+#include "platform/data/prefs_store.h"
 
 namespace {
 

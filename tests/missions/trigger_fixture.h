@@ -8,9 +8,9 @@
 #include <string>
 
 #include "message_log.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/rendering.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/render/rendering.h"
 
 namespace missions_testing {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/rendering.h"
-#include "platform/ui.h"
+#include "platform/data/assets.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/ui/input.h"
+#include "platform/render/rendering.h"
+#include "platform/ui/ui.h"
 
 using platform::AudioChange;
 using platform::AudioSource;

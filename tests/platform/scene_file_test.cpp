@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "platform/engine.h"
-#include "platform/fields.h"
-#include "platform/scene_file.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/data/scene_file.h"
 #include "support/scratch_dir.h"
 
 namespace sample {

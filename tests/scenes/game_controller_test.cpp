@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mission_scene_fixture.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace {
 

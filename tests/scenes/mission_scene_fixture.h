@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/prefs_store.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/ui/input.h"
+#include "platform/physics/physics.h"
+#include "platform/data/prefs_store.h"
+#include "platform/ui/ui.h"
 #include "scenes/expanding_messages.h"
 #include "scenes/floating_messages.h"
 #include "scenes/game_controller.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/digest.h"
-#include "platform/engine.h"
-#include "platform/prefs_store.h"
-#include "platform/scene_file.h"
+#include "platform/services/digest.h"
+#include "platform/core/engine.h"
+#include "platform/data/prefs_store.h"
+#include "platform/data/scene_file.h"
 #include "scenes/player_money.h"
 #include "scenes/utilities.h"
 

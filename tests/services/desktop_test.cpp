@@ -1,4 +1,4 @@
-#include "platform/desktop.h"
+#include "platform/services/desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "support/scratch_dir.h"
 
 namespace {

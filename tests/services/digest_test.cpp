@@ -1,4 +1,4 @@
-#include "platform/digest.h"
+#include "platform/services/digest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/prefs_store.h"
+#include "platform/data/prefs_store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/log.h"
+#include "platform/services/clock.h"
+#include "platform/core/log.h"
 #include "support/scratch_dir.h"
 
 namespace {

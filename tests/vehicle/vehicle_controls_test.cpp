@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_button_control.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "platform/vehicle/vehicle_wheel_control.h"

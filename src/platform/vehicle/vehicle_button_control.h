@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/type.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/type.h"
+#include "platform/ui/ui.h"
 
 namespace platform {
 

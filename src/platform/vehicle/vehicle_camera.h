@@ -18,10 +18,10 @@
 //   active car whose VehicleController reads the user's input; with neither
 //   it stays where it is.
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/type.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/type.h"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/fields.h"
-#include "platform/physics.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/physics/physics.h"
 
 namespace platform {
 

@@ -39,9 +39,9 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/type.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/type.h"
 
 namespace platform {
 

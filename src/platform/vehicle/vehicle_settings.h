@@ -7,7 +7,7 @@
 //   and writes it to arrange its driving panel.
 // Main thread only.
 
-#include "platform/type.h"
+#include "platform/core/type.h"
 
 namespace platform {
 

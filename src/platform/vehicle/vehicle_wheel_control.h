@@ -15,10 +15,10 @@
 // - Disabling the control (or switching its object off) lets go and centres
 //   the wheel at once.
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/type.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/type.h"
+#include "platform/ui/ui.h"
 
 namespace platform {
 

@@ -1,0 +1,786 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/data/assets.h"
+#include "platform/audio/audio.h"
+#include "platform/core/clone.h"
+#include "platform/ui/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/rendering.h"
+#include "platform/ui/ui.h"
+
+namespace platform {
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+Engine::Engine()
+    : physics_(std::make_unique<Physics>(*this)),
+      input_(std::make_unique<Input>(*this)),
+      audio_(std::make_unique<Audio>(*this)),
+      interface_(std::make_unique<Interface>(*this)),
+      rendering_(std::make_unique<Rendering>(*this)),
+      assets_(std::make_unique<Assets>(*this)) {
+  // A second engine (a throwaway one that checks a scene file) does not take
+  // over; the one that runs frames is current.
+  if (!currentEngine) currentEngine = this;
+}
+
+Engine::~Engine() {
+  // Tear down quietly: components are deleted without callbacks.
+  routines_.clear();
+  scheduled_.clear();
+  roots_.clear();
+  templates_.clear();
+  staged_.clear();
+  for (auto& list : lists_) list.clear();
+  owned_.clear();
+  if (currentEngine == this) currentEngine = nullptr;
+}
+
+Engine* Engine::Current() { return currentEngine; }
+
+// ---- the frame ---------------------------------------------------------------
+
+void Engine::Frame(double realDeltaTime) {
+  currentEngine = this;
+  // Time first, so every call of the frame sees the same frame time.
+  ++time_.frameCount_;
+  time_.unscaledDeltaTime_ = static_cast<float>(realDeltaTime);
+  time_.realtime_ += realDeltaTime;
+  time_.deltaTime_ = std::min(static_cast<float>(realDeltaTime), time_.maximumDeltaTime_) * time_.timeScale_;
+  time_.time_ += time_.deltaTime_;
+  audio_->Advance(realDeltaTime);
+
+  // Components enabled since the last frame get their first frame before
+  // anything else of theirs runs.
+  RunPendingFirstFrames();
+
+  // Physics runs on scaled time in fixed steps, so it freezes with the game.
+  time_.physicsAccumulator_ += time_.deltaTime_;
+  while (time_.physicsAccumulator_ >= time_.fixedDeltaTime_) {
+    time_.physicsAccumulator_ -= time_.fixedDeltaTime_;
+    time_.inPhysicsStep_ = true;
+    RunList(kPhysicsList, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
+    physics_->Step(time_.fixedDeltaTime_);
+    time_.inPhysicsStep_ = false;
+  }
+
+  // Presses reach their widgets before the every-frame calls read the controls.
+  interface_->ProcessPointerEvents();
+  RunPendingFirstFrames();
+
+  RunList(kFrameList, "OnFrame", [](Component& c) { c.OnFrame(); });
+  RunScheduled();
+  RunRoutines();
+  RunList(kLateList, "OnLateFrame", [](Component& c) { c.OnLateFrame(); });
+
+  rendering_->UpdateVisibility();
+  RunList(kInterfaceList, "OnInterfacePass", [](Component& c) { c.OnInterfacePass(); });
+
+  // A load asked for during the frame happens at its end.
+  if (!pendingScene_.empty()) {
+    std::string name = std::exchange(pendingScene_, {});
+    try {
+      LoadSceneNow(name);
+    } catch (const std::exception& e) {
+      Log::Error("scene '" + name + "' could not be loaded: " + e.what());
+    }
+  }
+  // Destruction last: destroyed objects stay usable for the rest of their frame.
+  DestroyPending();
+  SweepRoutines();
+  CompactLists();
+  input_->EndFrame();
+}
+
+template <class F>
+void Engine::RunList(List list, const char* callback, F&& call) {
+  std::vector<Component*>& entries = lists_[list];
+  const size_t count = entries.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = entries[i];
+    if (!c || !c->started_) continue;
+    try {
+      call(*c);
+    } catch (const std::exception& e) {
+      Log::Exception(c->type().name + "." + callback + ": " + e.what());
+    } catch (...) {
+      Log::Exception(c->type().name + "." + callback + ": unknown exception");
+    }
+  }
+}
+
+void Engine::LogCallbackException(const Component& component, const char* callback, const char* what) {
+  Log::Exception(component.type().name + "." + callback + ": " + what);
+}
+
+void Engine::RunPendingFirstFrames() {
+  std::vector<Component*>& pending = lists_[kPendingStartList];
+  const size_t count = pending.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = pending[i];
+    if (!c) continue;
+    RemoveFromList(kPendingStartList, *c);
+    if (!c->live_ || c->started_) continue;
+    c->started_ = true;
+    if (c->type().callbacks & kCallsFirstFrame) Guard(*c, "OnFirstFrame", [c] { c->OnFirstFrame(); });
+  }
+}
+
+// ---- lists -------------------------------------------------------------------
+
+void Engine::AddToList(List list, Component& c) {
+  if (c.listIndex_[list] >= 0) return;
+  c.listIndex_[list] = static_cast<int>(lists_[list].size());
+  lists_[list].push_back(&c);
+}
+
+void Engine::RemoveFromList(List list, Component& c) {
+  int index = c.listIndex_[list];
+  if (index < 0) return;
+  lists_[list][static_cast<size_t>(index)] = nullptr;
+  c.listIndex_[list] = -1;
+  listsDirty_ = true;
+}
+
+void Engine::CompactLists() {
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  for (int list = 0; list < kListCount; ++list) {
+    std::vector<Component*>& entries = lists_[list];
+    size_t out = 0;
+    for (Component* c : entries) {
+      if (!c) continue;
+      c->listIndex_[list] = static_cast<int>(out);
+      entries[out++] = c;
+    }
+    entries.resize(out);
+  }
+}
+
+// ---- lifecycle ---------------------------------------------------------------
+
+void Engine::ComponentAdded(Component& c) { RefreshComponent(c); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (owner_) owner_->engine().RefreshComponent(*this);
+}
+
+void Engine::RefreshComponent(Component& c) {
+  GameObject& o = *c.owner_;
+  if (c.destroying_) return;
+  if (o.activeInHierarchy_ && !c.created_) {
+    c.created_ = true;
+    Guard(c, "OnCreated", [&c] { c.OnCreated(); });
+    if (c.destroying_) return;
+  }
+  const bool wantLive = c.enabled_ && o.activeInHierarchy_ && c.created_ && !c.destroying_;
+  if (wantLive == c.live_) return;
+  c.live_ = wantLive;
+  const uint32_t calls = c.type().callbacks;
+  if (wantLive) {
+    if (calls & kCallsPhysicsStep) AddToList(kPhysicsList, c);
+    if (calls & kCallsFrame) AddToList(kFrameList, c);
+    if (calls & kCallsLateFrame) AddToList(kLateList, c);
+    if (calls & kCallsInterfacePass) AddToList(kInterfaceList, c);
+    if (!c.started_) AddToList(kPendingStartList, c);
+    Guard(c, "OnEnabled", [&c] { c.OnEnabled(); });
+  } else {
+    for (int list = 0; list < kListCount; ++list) RemoveFromList(static_cast<List>(list), c);
+    Guard(c, "OnDisabled", [&c] { c.OnDisabled(); });
+  }
+}
+
+// Flags of the whole subtree change first, then the callbacks run, so a
+// callback sees the hierarchy as it now is: parents enable before their
+// children, children disable before their parents.
+void Engine::RefreshActivation(GameObject& root) { RefreshActivation(std::vector<GameObject*>{&root}); }
+
+void Engine::RefreshActivation(const std::vector<GameObject*>& roots) {
+  std::vector<GameObject*> turnedOn, turnedOff;
+  for (GameObject* root : roots) {
+    bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : (root->inScene_ && !root->isTemplate_);
+    CollectActivationChanges(*root, parentActive, turnedOn, turnedOff);
+  }
+  for (auto it = turnedOff.rbegin(); it != turnedOff.rend(); ++it) {
+    GameObject& o = **it;
+    StopRoutinesOf(o.handle());
+    // Components may be added or destroyed by the callbacks: walk by index.
+    for (size_t i = 0; i < o.components_.size(); ++i) RefreshComponent(*o.components_[i]);
+  }
+  for (GameObject* o : turnedOn)
+    for (size_t i = 0; i < o->components_.size(); ++i) RefreshComponent(*o->components_[i]);
+}
+
+void Engine::CollectActivationChanges(GameObject& o, bool parentActive, std::vector<GameObject*>& turnedOn,
+                                      std::vector<GameObject*>& turnedOff) {
+  const bool active = o.activeSelf_ && parentActive && !o.destroyRequested_;
+  if (active != o.activeInHierarchy_) {
+    o.activeInHierarchy_ = active;
+    (active ? turnedOn : turnedOff).push_back(&o);
+  } else if (!active) {
+    return;  // an inactive subtree stays inactive
+  }
+  for (GameObject* child : o.children_) CollectActivationChanges(*child, active, turnedOn, turnedOff);
+}
+
+// ---- objects -----------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* o = owned.get();
+  ownedIndex_[o] = owned_.size();
+  owned_.push_back(std::move(owned));
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+    o->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else if (buildingScene_) {
+    staged_.push_back(o);
+  } else {
+    o->inScene_ = true;
+    roots_.push_back(o);
+    o->activeInHierarchy_ = true;
+  }
+  return o;
+}
+
+GameObject* Engine::CreateTemplate(std::string name) {
+  GameObject* o = CreateObject(std::move(name));
+  DetachFromParent(*o);
+  o->isTemplate_ = true;
+  o->inScene_ = false;
+  o->activeInHierarchy_ = false;
+  templates_.push_back(o);
+  return o;
+}
+
+GameObject* Engine::FindTemplate(std::string_view name) const {
+  for (GameObject* t : templates_)
+    if (t->name() == name) return t;
+  return nullptr;
+}
+
+void Engine::DetachFromParent(GameObject& object) {
+  auto removeFrom = [&](std::vector<GameObject*>& list) {
+    auto it = std::find(list.begin(), list.end(), &object);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+  };
+  if (object.parent_) {
+    removeFrom(object.parent_->children_);
+    object.parent_ = nullptr;
+    return;
+  }
+  removeFrom(roots_) || removeFrom(staged_) || removeFrom(templates_);
+}
+
+void Engine::PlaceInScene(GameObject& root) {
+  root.inScene_ = true;
+  if (std::find(roots_.begin(), roots_.end(), &root) == roots_.end()) roots_.push_back(&root);
+  RefreshActivation(root);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+  GameObject* copy = Instantiate(original, parent);
+  copy->transform().SetPosition(position);
+  copy->transform().SetRotation(rotation);
+  return copy;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+  // The copy is built outside the scene, so no component of it wakes before
+  // every setting has been copied.
+  const bool wasBuilding = std::exchange(buildingScene_, true);
+  CloneMap map;
+  GameObject* copy = CreateObject(original.name());
+  map.Build(original, *copy);
+  CloneInto(original, *copy, map);
+  buildingScene_ = wasBuilding;
+  copy->isTemplate_ = false;
+  copy->activeSelf_ = original.activeSelf_;
+  DetachFromParent(*copy);
+  if (parent) {
+    copy->parent_ = &parent->gameObject();
+    parent->gameObject().children_.push_back(copy);
+    RefreshActivation(*copy);
+  } else if (wasBuilding) {
+    staged_.push_back(copy);
+  } else {
+    PlaceInScene(*copy);
+  }
+  return copy;
+}
+
+void Engine::CloneInto(const GameObject& from, GameObject& to, CloneMap& map) {
+  to.tag_ = from.tag_;
+  to.layer_ = from.layer_;
+  to.activeSelf_ = from.activeSelf_;
+  to.transform_.localPosition_ = from.transform_.localPosition_;
+  to.transform_.localRotation_ = from.transform_.localRotation_;
+  to.transform_.localScale_ = from.transform_.localScale_;
+  to.transform_.hasRect_ = from.transform_.hasRect_;
+  to.transform_.rectSize_ = from.transform_.rectSize_;
+  for (const auto& c : from.components_) {
+    Component* made = map.Map(c.get());
+    if (!made) continue;
+    c->type().ForEachField([&](const FieldInfo& field) {
+      if (field.copy) field.copy(*made, *c, map);
+    });
+  }
+  for (GameObject* child : from.children_)
+    if (GameObject* copy = map.Map(child)) CloneInto(*child, *copy, map);
+}
+
+void Engine::MarkSurvivesLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object;
+  while (root->parent_) root = root->parent_;
+  root->survivesLoad_ = true;
+}
+
+void Engine::Destroy(GameObject* object, float delay) {
+  if (!object) return;
+  destroyQueue_.push_back({object->handle(), false, delay > 0 ? time_.time_ + delay : 0});
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component) return;
+  destroyQueue_.push_back({component->handle(), true, 0});
+}
+
+void Engine::DestroyPending() {
+  // Copy out what is due; destroy callbacks may ask for more destruction,
+  // which then waits for the next frame.
+  std::vector<PendingDestroy> due;
+  auto keep = destroyQueue_.begin();
+  for (auto& entry : destroyQueue_) {
+    if (entry.due <= time_.time_) due.push_back(entry);
+    else *keep++ = entry;
+  }
+  destroyQueue_.erase(keep, destroyQueue_.end());
+  for (const PendingDestroy& entry : due) {
+    Object* target = Object::Resolve(entry.target);
+    if (!target) continue;
+    if (entry.isComponent) DestroyComponentNow(*static_cast<Component*>(target));
+    else DestroyNow(*static_cast<GameObject*>(target));
+  }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  if (c.destroying_) return;
+  GameObject& o = *c.owner_;
+  if (c.live_) {
+    c.live_ = false;
+    for (int list = 0; list < kListCount; ++list) RemoveFromList(static_cast<List>(list), c);
+    Guard(c, "OnDisabled", [&c] { c.OnDisabled(); });
+  }
+  c.destroying_ = true;
+  StopRoutinesOf(c.handle());
+  CancelScheduledOf(c.handle());
+  if (c.created_) Guard(c, "OnDestroyed", [&c] { c.OnDestroyed(); });
+  auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
+  if (it != o.components_.end()) o.components_.erase(it);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  if (object.destroyRequested_) return;
+  object.destroyRequested_ = true;
+  RefreshActivation(object);  // disabled callbacks, children first
+  RunDestroyCallbacks(object);
+  DetachFromParent(object);
+  DeleteObject(object);
+}
+
+void Engine::RunDestroyCallbacks(GameObject& object) {
+  for (GameObject* child : object.children_) {
+    child->destroyRequested_ = true;
+    RunDestroyCallbacks(*child);
+  }
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.destroying_) continue;
+    c.destroying_ = true;
+    for (int list = 0; list < kListCount; ++list) RemoveFromList(static_cast<List>(list), c);
+    StopRoutinesOf(c.handle());
+    CancelScheduledOf(c.handle());
+    if (c.created_) Guard(c, "OnDestroyed", [&c] { c.OnDestroyed(); });
+  }
+}
+
+void Engine::DeleteObject(GameObject& object) {
+  for (GameObject* child : std::vector<GameObject*>(object.children_)) DeleteObject(*child);
+  object.children_.clear();
+  auto it = ownedIndex_.find(&object);
+  if (it == ownedIndex_.end()) return;
+  size_t index = it->second;
+  ownedIndex_.erase(it);
+  if (index != owned_.size() - 1) {
+    std::swap(owned_[index], owned_.back());
+    ownedIndex_[owned_[index].get()] = index;
+  }
+  owned_.pop_back();
+}
+
+// ---- look-ups ----------------------------------------------------------------
+
+namespace {
+GameObject* FindChildPath(GameObject* o, std::string_view rest) {
+  while (o && !rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view name = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    GameObject* next = nullptr;
+    for (GameObject* child : o->children())
+      if (child->name() == name && !child->destroyRequested()) {
+        next = child;
+        break;
+      }
+    o = next;
+  }
+  return o;
+}
+}  // namespace
+
+GameObject* Engine::FindByPath(std::string_view path) const {
+  if (path.empty() || path[0] != '/') return nullptr;
+  path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (int survivors = 0; survivors < 2; ++survivors)
+    for (GameObject* root : roots_)
+      if (root->survivesLoad_ == (survivors == 1) && root->name() == rootName && !root->destroyRequested_)
+        if (GameObject* found = FindChildPath(root, rest)) return found;
+  return nullptr;
+}
+
+namespace {
+void CollectTagged(GameObject& o, std::string_view tag, std::vector<GameObject*>& out, bool firstOnly) {
+  if (!o.activeInHierarchy()) return;
+  if (o.CompareTag(tag)) {
+    out.push_back(&o);
+    if (firstOnly) return;
+  }
+  for (GameObject* child : o.children()) {
+    CollectTagged(*child, tag, out, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+}  // namespace
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  for (GameObject* root : roots_) {
+    CollectTagged(*root, tag, found, true);
+    if (!found.empty()) return found.front();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  for (GameObject* root : roots_) CollectTagged(*root, tag, found, false);
+  return found;
+}
+
+void Engine::ForEachCreatedComponent(GameObject& object, const std::function<void(Component&)>& f) {
+  if (!object.activeInHierarchy_) return;
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (!c.created_ || c.destroying_) continue;
+    Guard(c, "event", [&] { f(c); });
+  }
+}
+
+// ---- named messages ----------------------------------------------------------
+
+bool Engine::SendMessage(GameObject& target, std::string_view message, const Value& arg, MessageMode mode) {
+  return SendMessage(target, MessageName::Find(message, message), arg, mode);
+}
+
+bool Engine::SendMessage(GameObject& target, MessageName message, const Value& arg, MessageMode mode) {
+  const bool answered = target.activeInHierarchy_ && message.id() && DeliverMessage(target, message, arg);
+  if (!answered && mode == MessageMode::ReceiverExpected)
+    Log::Error("message " + message.text() + " to " + target.Path() + " has no receiver");
+  return answered;
+}
+
+bool Engine::DeliverMessage(GameObject& target, MessageName message, const Value& arg) {
+  bool answered = false;
+  for (size_t i = 0; i < target.components_.size(); ++i) {
+    Component& c = *target.components_[i];
+    if (c.destroying_) continue;
+    const MessageInfo* info = c.type().FindMessage(message);
+    if (!info) continue;
+    // The usual case stays small: the argument is already of the kind the
+    // operation takes. Converting it, and saying why not, is kept aside.
+    if (ArgFits(arg, info->arg)) [[likely]] {
+      answered = true;
+      try {
+        info->invoke(c, arg);
+      } catch (const std::exception& e) {
+        LogCallbackException(c, info->name.c_str(), e.what());
+      } catch (...) {
+        LogCallbackException(c, info->name.c_str(), "unknown exception");
+      }
+    } else {
+      answered |= DeliverConverted(target, c, *info, message, arg);
+    }
+  }
+  return answered;
+}
+
+bool Engine::DeliverConverted(GameObject& target, Component& c, const MessageInfo& info, MessageName message,
+                              const Value& arg) {
+  Value converted;
+  if (!ConvertArg(arg, info.arg, converted)) {
+    Log::Error("message " + message.text() + " to " + target.Path() + ": argument " + arg.ToString() + " does not fit " +
+               std::string(ToString(info.arg)));
+    return false;
+  }
+  Guard(c, info.name.c_str(), [&] { info.invoke(c, converted); });
+  return true;
+}
+
+void Engine::CallOperation(Component& component, std::string_view operation, const Value& arg) {
+  const MessageInfo* info = component.type().FindMessage(operation);
+  if (!info) throw std::invalid_argument(component.type().name + " has no operation " + std::string(operation));
+  Value converted;
+  if (!ConvertArg(arg, info->arg, converted))
+    throw std::invalid_argument(component.type().name + "." + std::string(operation) + " takes " +
+                                std::string(ToString(info->arg)) + ", not " + arg.ToString());
+  Guard(component, info->name.c_str(), [&] { info->invoke(component, converted); });
+}
+
+
+// ---- scenes ------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilders_[std::move(name)] = std::move(builder); }
+
+bool Engine::HasScene(std::string_view name) const { return sceneBuilders_.find(name) != sceneBuilders_.end(); }
+
+void Engine::LoadScene(std::string name) { pendingScene_ = std::move(name); }
+
+void Engine::LoadSceneNow(const std::string& name) {
+  auto it = sceneBuilders_.find(name);
+  if (it == sceneBuilders_.end()) throw std::invalid_argument("no scene named '" + name + "'");
+
+  // Build the new scene first, outside the running one: if it fails, the old
+  // scene goes on untouched and nothing of the new one ever ran.
+  const std::vector<GameObject*> oldTemplates = templates_;
+  buildingScene_ = true;
+  try {
+    it->second(*this);
+  } catch (...) {
+    DiscardBuild(oldTemplates);
+    throw;
+  }
+  buildingScene_ = false;
+
+  for (GameObject* root : std::vector<GameObject*>(roots_))
+    if (!root->survivesLoad_) DestroyNow(*root);
+  for (GameObject* t : oldTemplates) {
+    DetachFromParent(*t);
+    DeleteObject(*t);
+  }
+  // Requests aimed at the old scene's objects are void now.
+  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                     [](const PendingDestroy& d) { return !Object::Resolve(d.target); }),
+                      destroyQueue_.end());
+
+  sceneName_ = name;
+  time_.levelLoadTime_ = time_.time_;
+  std::vector<GameObject*> placed = std::exchange(staged_, {});
+  // Every object's flags first, then the callbacks, in scene order, so that
+  // an object waking up finds the objects after it active too.
+  for (GameObject* root : placed) {
+    root->inScene_ = true;
+    roots_.push_back(root);
+  }
+  RefreshActivation(placed);
+}
+
+void Engine::DiscardBuild(const std::vector<GameObject*>& templatesBefore) {
+  buildingScene_ = false;
+  for (GameObject* o : std::exchange(staged_, {})) DeleteObject(*o);
+  for (GameObject* t : std::vector<GameObject*>(templates_))
+    if (std::find(templatesBefore.begin(), templatesBefore.end(), t) == templatesBefore.end()) {
+      DetachFromParent(*t);
+      DeleteObject(*t);
+    }
+}
+
+void Engine::DryBuild(const SceneBuilder& builder) {
+  const std::vector<GameObject*> templatesBefore = templates_;
+  buildingScene_ = true;
+  try {
+    builder(*this);
+  } catch (...) {
+    DiscardBuild(templatesBefore);
+    throw;
+  }
+  DiscardBuild(templatesBefore);
+}
+
+// ---- routines ----------------------------------------------------------------
+
+RoutineHandle Component::StartRoutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine)); }
+void Component::StopRoutine(RoutineHandle handle) { engine().StopRoutine(handle); }
+void Component::StopAllRoutines() { engine().StopRoutinesOf(handle()); }
+ScheduledCallHandle Component::Schedule(float delay, std::function<void()> call) {
+  return engine().Schedule(*this, delay, std::move(call));
+}
+void Component::CancelScheduled(ScheduledCallHandle h) { engine().CancelScheduled(h); }
+void Component::CancelAllScheduled() { engine().CancelScheduledOf(handle()); }
+Engine& Component::engine() const { return owner_->engine(); }
+Component::~Component() = default;
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+  if (!routine.valid() || !owner.owner_->activeInHierarchy_ || owner.destroying_) return {};
+  auto record = std::make_unique<RoutineRecord>();
+  record->id = nextRoutineId_++;
+  record->owner = owner.handle();
+  record->ownerObject = owner.owner_->handle();
+  record->engine = this;
+  record->top = std::move(routine);
+  record->top.handle().promise().record = record.get();
+  record->resumePoint = record->top.handle();
+  RoutineRecord* raw = record.get();
+  routines_.push_back(std::move(record));
+  RoutineHandle handle{raw->id};
+  Resume(*raw);  // runs at once up to its first wait
+  return handle;
+}
+
+void Engine::Resume(RoutineRecord& record) {
+  Component* owner = static_cast<Component*>(Object::Resolve(record.owner));
+  RoutineRecord* previous = std::exchange(runningRecord_, &record);
+  record.running = true;
+  record.wait = {};
+  record.resumePoint.resume();
+  record.running = false;
+  runningRecord_ = previous;
+  Routine::CoHandle top = record.top.handle();
+  if (top.done()) {
+    if (auto error = top.promise().error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        Log::Exception((owner ? owner->type().name : std::string("?")) + " routine: " + e.what());
+      } catch (...) {
+        Log::Exception((owner ? owner->type().name : std::string("?")) + " routine: unknown exception");
+      }
+    }
+    record.stopRequested = true;
+  }
+}
+
+void Engine::RunRoutines() {
+  // New routines started during this pass wait for their own first frame.
+  const size_t count = routines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    RoutineRecord& record = *routines_[i];
+    if (record.stopRequested) continue;
+    const RoutineWait& wait = record.wait;
+    bool ready = false;
+    switch (wait.kind) {
+      case RoutineWait::Kind::None: ready = false; break;
+      case RoutineWait::Kind::NextFrame: ready = time_.frameCount_ > wait.afterFrame; break;
+      case RoutineWait::Kind::Scaled:
+        ready = time_.frameCount_ > wait.afterFrame && time_.time_ >= wait.until;
+        break;
+      case RoutineWait::Kind::Realtime:
+        ready = time_.frameCount_ > wait.afterFrame && time_.realtime_ >= wait.until;
+        break;
+      case RoutineWait::Kind::Condition:
+        ready = time_.frameCount_ > wait.afterFrame && (!wait.condition || wait.condition());
+        break;
+    }
+    if (ready) Resume(record);
+  }
+  SweepRoutines();
+}
+
+// Stopping only marks a routine: it never resumes again, and its frame is
+// freed at the next sweep, because a routine may stop itself (switch its own
+// object off) and a running coroutine must not be destroyed.
+void Engine::StopRoutine(RoutineHandle handle) {
+  for (auto& record : routines_)
+    if (record->id == handle.id) record->stopRequested = true;
+}
+
+void Engine::StopRoutinesOf(Handle owner) {
+  for (auto& record : routines_)
+    if (record->owner == owner || record->ownerObject == owner) record->stopRequested = true;
+}
+
+void Engine::SweepRoutines() {
+  if (runningRecord_) return;
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineRecord>& r) { return r->stopRequested && !r->running; });
+}
+
+size_t Engine::runningRoutineCount() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](const auto& r) { return !r->stopRequested; }));
+}
+
+namespace detail {
+void SetWait(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait) {
+  RoutineRecord* record = h.promise().record;
+  record->wait = std::move(wait);
+  record->resumePoint = h;
+}
+
+RoutineWait MakeWait(Engine& engine, RoutineWait::Kind kind, double seconds) {
+  RoutineWait wait;
+  wait.kind = kind;
+  wait.afterFrame = engine.time().frameCount();
+  if (kind == RoutineWait::Kind::Scaled) wait.until = engine.time().time() + seconds;
+  if (kind == RoutineWait::Kind::Realtime) wait.until = engine.time().realtimeSinceStartup() + seconds;
+  return wait;
+}
+
+Engine& EngineOf(std::coroutine_handle<Routine::promise_type> h) { return *h.promise().record->engine; }
+}  // namespace detail
+
+// ---- scheduled calls ---------------------------------------------------------
+
+ScheduledCallHandle Engine::Schedule(Component& owner, float delay, std::function<void()> call) {
+  uint64_t id = nextScheduledId_++;
+  scheduled_.push_back({id, owner.handle(), time_.time_ + delay, std::move(call)});
+  return {id};
+}
+
+void Engine::CancelScheduled(ScheduledCallHandle handle) {
+  std::erase_if(scheduled_, [&](const ScheduledCall& s) { return s.id == handle.id; });
+}
+
+void Engine::CancelScheduledOf(Handle owner) {
+  std::erase_if(scheduled_, [&](const ScheduledCall& s) { return s.owner == owner; });
+}
+
+void Engine::RunScheduled() {
+  // Due calls in the order they fall due; calls scheduled meanwhile wait.
+  std::vector<ScheduledCall> due;
+  auto keep = scheduled_.begin();
+  for (auto& call : scheduled_) {
+    if (call.due <= time_.time_) due.push_back(std::move(call));
+    else *keep++ = std::move(call);
+  }
+  scheduled_.erase(keep, scheduled_.end());
+  std::stable_sort(due.begin(), due.end(), [](const ScheduledCall& a, const ScheduledCall& b) { return a.due < b.due; });
+  for (ScheduledCall& call : due) {
+    auto* owner = static_cast<Component*>(Object::Resolve(call.owner));
+    if (!owner || owner->destroying_) continue;
+    Guard(*owner, "scheduled call", call.call);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#include "platform/core/engine_types.h"
+
+#include "platform/audio/audio.h"
+#include "platform/core/object_operations.h"
+#include "platform/physics/physics.h"
+#include "platform/render/rendering.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_types.h"
+
+namespace platform {
+
+void RegisterEngineTypes() {
+  RegisterType<Canvas>();
+  RegisterType<Text>();
+  RegisterType<Image>();
+  RegisterType<Button>();
+  RegisterType<Toggle>();
+  RegisterType<Slider>();
+  RegisterType<GroupOpacity>();
+  RegisterType<PointerRelay>();
+  RegisterType<RigidBody>();
+  RegisterType<BoxCollider>();
+  RegisterType<SphereCollider>();
+  RegisterType<Renderer>();
+  RegisterType<SpriteRenderer>();
+  RegisterType<MeshFilter>();
+  RegisterType<Camera>();
+  RegisterType<AudioSource>();
+  RegisterType<ObjectOperations>();
+  RegisterVehicleTypes();
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#include "platform/core/fields.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+namespace json_access {
+bool IsBool(const Json& j) { return j.is_boolean(); }
+bool IsNumber(const Json& j) { return j.is_number(); }
+bool IsInteger(const Json& j) {
+  return j.is_number_integer() || (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>());
+}
+bool IsString(const Json& j) { return j.is_string(); }
+bool IsArray(const Json& j) { return j.is_array(); }
+bool IsObject(const Json& j) { return j.is_object(); }
+bool IsNull(const Json& j) { return j.is_null(); }
+bool GetBool(const Json& j) { return j.get<bool>(); }
+double GetNumber(const Json& j) { return j.get<double>(); }
+long long GetInteger(const Json& j) { return j.is_number_float() ? static_cast<long long>(j.get<double>()) : j.get<long long>(); }
+std::string GetString(const Json& j) { return j.get<std::string>(); }
+size_t Size(const Json& j) { return j.size(); }
+const Json& At(const Json& j, size_t index) { return j.at(index); }
+const Json* Member(const Json& j, const std::string& key) {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+std::vector<std::string> Keys(const Json& j) {
+  std::vector<std::string> keys;
+  for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+std::string Dump(const Json& j) {
+  std::string text = j.dump();
+  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+}
+}  // namespace json_access
+
+void LoadNumbers(const Json& j, SceneLoadContext& ctx, float* out, size_t count, const char* what) {
+  if (!j.is_array() || j.size() != count) ctx.Fail(std::string("expected ") + what + ", got " + json_access::Dump(j));
+  for (size_t i = 0; i < count; ++i) {
+    if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what + ", got " + json_access::Dump(j));
+    out[i] = j[i].get<float>();
+  }
+}
+
+void FieldCodec<int>::Load(int& m, const Json& j, SceneLoadContext& ctx) {
+  if (!json_access::IsInteger(j)) ctx.Fail("expected a whole number, got " + json_access::Dump(j));
+  long long v = json_access::GetInteger(j);
+  if (v < INT32_MIN || v > INT32_MAX) ctx.Fail("number out of range: " + json_access::Dump(j));
+  m = static_cast<int>(v);
+}
+
+void FieldCodec<Color>::Load(Color& m, const Json& j, SceneLoadContext& ctx) {
+  // [r, g, b] is accepted too and means full opacity.
+  if (j.is_array() && j.size() == 3) {
+    float rgb[3];
+    LoadNumbers(j, ctx, rgb, 3, "a colour [r, g, b, a]");
+    m = {rgb[0], rgb[1], rgb[2], 1};
+    return;
+  }
+  float rgba[4];
+  LoadNumbers(j, ctx, rgba, 4, "a colour [r, g, b, a]");
+  m = {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+void FieldCodec<Ref<GameObject>>::Load(Ref<GameObject>& m, const Json& j, SceneLoadContext& ctx) {
+  if (j.is_null()) return m.reset();
+  if (!j.is_string()) ctx.Fail("expected an object path, got " + json_access::Dump(j));
+  m = ctx.ResolveObject(j.get<std::string>());
+}
+
+void FieldCodec<Ref<Transform>>::Load(Ref<Transform>& m, const Json& j, SceneLoadContext& ctx) {
+  if (j.is_null()) return m.reset();
+  if (!j.is_string()) ctx.Fail("expected an object path, got " + json_access::Dump(j));
+  GameObject* o = ctx.ResolveObject(j.get<std::string>());
+  m = Ref<Transform>(&o->transform(), o->handle());
+}
+
+namespace detail {
+std::string ComponentWanted(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  size_t colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#pragma once
+// Scene objects and their placement.
+//
+// An object has a name, a tag, a layer, its own active flag, a parent and
+// ordered children. It is active in the hierarchy while its own flag is on
+// and every parent is active. Objects are made and destroyed through the
+// Engine; destruction is a request applied at the end of the frame.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/type.h"
+
+namespace platform {
+
+class GameObject;
+
+// Local placement and the world placement derived from the parent chain.
+// Objects of the interface also carry a rectangle: its centre is the local
+// position (x, y) relative to the parent rectangle's centre, and its size is
+// in interface units before scaling.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  GameObject& gameObject() const { return owner_; }
+  Transform* parent() const;
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  Vec3 lossyScale() const;
+  void SetPosition(Vec3 world);
+  void SetRotation(Quat world);
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+  void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
+
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
+  void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+  void Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDegrees)); }
+  void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
+
+  // Re-parenting keeps the world placement, or (worldStays false) the local values.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  Transform* Find(std::string_view childName) const;  // direct child by name
+  int siblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  // Interface rectangle.
+  bool hasRect() const { return hasRect_; }
+  Vec2 rectSize() const { return rectSize_; }
+  void SetRect(Vec2 centre, Vec2 size) {
+    hasRect_ = true;
+    localPosition_.x = centre.x;
+    localPosition_.y = centre.y;
+    rectSize_ = size;
+  }
+  void SetRectSize(Vec2 size) { hasRect_ = true; rectSize_ = size; }
+  Vec2 anchoredPosition() const { return {localPosition_.x, localPosition_.y}; }
+  void SetAnchoredPosition(Vec2 p) { localPosition_.x = p.x; localPosition_.y = p.y; }
+
+ private:
+  friend class Engine;
+  GameObject& owner_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
+  bool hasRect_ = false;
+  Vec2 rectSize_;
+};
+
+class GameObject final : public Object {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject() override;
+
+  Engine& engine() const { return engine_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Switching on or off runs the lifecycle of the whole subtree: enabling
+  // parent first, disabling children first.
+  void SetActive(bool active);
+
+  // Survives scene loads (only meaningful for root objects).
+  bool survivesLoad() const { return survivesLoad_; }
+  // A template is never active; copies of it are made with Engine::Instantiate.
+  bool isTemplate() const { return isTemplate_; }
+  bool destroyRequested() const { return destroyRequested_; }
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  // Path from the scene root, "/A/B".
+  std::string Path() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(TypeOf<T>())); }
+  Component* AddComponent(const ComponentType& type);
+  // Adds a component the caller made (its class must be described).
+  Component* AddComponent(std::unique_ptr<Component> component, const ComponentType& type);
+
+  template <class T> T* GetComponent() const {
+    for (const auto& c : components_)
+      if (!c->destroying_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T> std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& c : components_)
+      if (!c->destroying_)
+        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    return found;
+  }
+  // Depth first, this object included; inactive objects only when asked.
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (GameObject* child : children_)
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (GameObject* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T> T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  // First component whose type (or a base type) has this name.
+  Component* FindComponent(std::string_view typeName) const;
+
+ private:
+  friend class Engine;
+  friend class Transform;
+
+  Engine& engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool survivesLoad_ = false;
+  bool isTemplate_ = false;
+  bool destroyRequested_ = false;
+  bool inScene_ = false;  // placed in the engine's scene; lifecycle runs only then
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_{*this};
+};
+
+inline Transform& Component::transform() const { return owner_->transform(); }
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+  return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+
+}  // namespace platform

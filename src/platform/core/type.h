@@ -1,0 +1,344 @@
+#pragma once
+// Component classes described as data. Each class declares, once and beside
+// itself, its settings, the state values it lets others read, and the
+// operations that can be called by name (named messages, button wiring, the
+// scenario `call` step):
+//
+//   class Timer : public platform::Behaviour {
+//     KB_COMPONENT(Timer)
+//    public:
+//     float timeLeft = 0;
+//     void StartTimer(float time);
+//   };
+//   void Timer::Describe(platform::TypeBuilder<Timer>& t) {
+//     t.Readable("timeLeft", &Timer::timeLeft);
+//     t.Message("StartTimer", &Timer::StartTimer);
+//   }
+//
+// A setting is loaded from scene files, copied with templates, readable and
+// writable; a readable value is only read.
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/value.h"
+
+namespace platform {
+
+class SceneLoadContext;
+class CloneMap;
+class Transform;
+
+enum class ArgKind { None, Bool, Int, Float, String, Object, Placement };
+std::string_view ToString(ArgKind kind);
+
+// A message name looked up once: operations are found by a small number
+// instead of by comparing texts, so a hot sender keeps one as a static.
+class MessageName {
+ public:
+  MessageName() = default;
+  explicit MessageName(std::string_view name);  // the name's number, made if new
+  // The name's number if some operation is declared with it; none otherwise
+  // (and then nobody can answer). `text` is kept for error lines.
+  static MessageName Find(std::string_view name, std::string_view text);
+  uint32_t id() const { return id_; }
+  std::string text() const;
+  friend bool operator==(MessageName a, MessageName b) { return a.id_ == b.id_; }
+
+ private:
+  uint32_t id_ = 0;
+  std::string_view unknownText_;
+};
+
+struct MessageInfo {
+  // Calls the operation; the argument has already been converted to `arg`'s
+  // kind (see ConvertArg). A plain function and the operation's member
+  // pointer, rather than a std::function, keep a named message cheap.
+  using Thunk = void (*)(const MessageInfo&, Component&, const Value&);
+
+  template <class Op>
+  MessageInfo(std::string n, ArgKind a, Thunk t, Op op) : name(std::move(n)), id(MessageName(name)), arg(a), thunk(t) {
+    static_assert(sizeof(Op) <= sizeof(operation), "member pointers fit in two words");
+    std::memcpy(operation, &op, sizeof(Op));
+  }
+  void invoke(Component& c, const Value& v) const { thunk(*this, c, v); }
+  template <class Op> Op As() const {
+    Op op;
+    std::memcpy(&op, operation, sizeof(Op));
+    return op;
+  }
+
+  std::string name;
+  MessageName id;
+  ArgKind arg = ArgKind::None;
+  Thunk thunk;
+  alignas(void*) unsigned char operation[2 * sizeof(void*)] = {};
+};
+
+struct FieldInfo {
+  std::string name;
+  bool isSetting = false;  // loadable, copied with templates, writable
+  std::string typeName;    // for error messages: "float", "list of objects", ...
+  std::function<Value(const Component&)> read;
+  std::function<void(Component&, const Value&)> write;  // empty when not writable
+  std::function<void(Component&, const nlohmann::json&, SceneLoadContext&)> load;
+  std::function<void(Component& to, const Component& from, const CloneMap&)> copy;
+};
+
+struct ComponentType {
+  std::string name;
+  const ComponentType* base = nullptr;
+  std::function<std::unique_ptr<Component>()> create;
+  uint32_t callbacks = 0;
+  std::vector<FieldInfo> fields;
+  std::vector<MessageInfo> messages;
+
+  // Own declarations first, then those of the base classes.
+  const MessageInfo* FindMessage(std::string_view message) const;
+  const MessageInfo* FindMessage(MessageName message) const {
+    for (const ComponentType* t = this; t; t = t->base)
+      for (const MessageInfo& info : t->messages)
+        if (info.id == message) return &info;
+    return nullptr;
+  }
+  const FieldInfo* FindField(std::string_view field) const;
+  // True for this type and every type it derives from, by name.
+  bool Is(std::string_view typeName) const;
+  template <class F> void ForEachField(F&& f) const {
+    for (const ComponentType* t = this; t; t = t->base)
+      for (const FieldInfo& field : t->fields) f(field);
+  }
+};
+
+// Converts a message argument to the kind an operation declares; false when
+// it cannot be converted (a text where a number is wanted, say).
+bool ConvertArg(const Value& in, ArgKind kind, Value& out);
+// True when `in` is already of the kind an operation takes.
+inline bool ArgFits(const Value& in, ArgKind kind) {
+  // By the position of each kind in Value::Storage.
+  static constexpr size_t kIndexOf[] = {0, 1, 2, 3, 4, 7, 7};
+  return kind == ArgKind::None || in.storage().index() == kIndexOf[static_cast<size_t>(kind)];
+}
+
+// ---------------------------------------------------------------------------
+// Field codecs: how a member type is loaded, read, written and copied.
+// Specialised in fields.h for every supported type.
+template <class M, class = void> struct FieldCodec;
+
+template <class T> class TypeBuilder;
+
+// Enumerations and records describe themselves the same way.
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, int>> values;
+  const std::string* NameOf(int value) const;
+  bool ValueOf(std::string_view name, int& value) const;
+};
+
+// An enumeration describes itself with KB_ENUM beside its declaration, in its
+// own namespace:  KB_ENUM(Market, {"GooglePlay", 0}, {"Amazon", 1})
+template <class E> const EnumInfo& EnumOf() { return KbEnumInfo(E{}); }
+
+namespace detail {
+
+template <class T, class = void> struct HasDescribe : std::false_type {};
+template <class T>
+struct HasDescribe<T, std::void_t<decltype(T::Describe(std::declval<TypeBuilder<T>&>()))>> : std::true_type {};
+
+template <class T> uint32_t CallbacksOf() {
+  uint32_t mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) mask |= kCallsPhysicsStep;
+  if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) mask |= kCallsFrame;
+  if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) mask |= kCallsLateFrame;
+  if constexpr (!std::is_same_v<decltype(&T::OnInterfacePass), void (Component::*)()>) mask |= kCallsInterfacePass;
+  if constexpr (!std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>) mask |= kCallsFirstFrame;
+  return mask;
+}
+
+template <class A> constexpr ArgKind ArgKindOf() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+  else if constexpr (std::is_enum_v<D> || std::is_same_v<D, int>) return ArgKind::Int;
+  else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return ArgKind::String;
+  else if constexpr (std::is_same_v<D, GameObject*>) return ArgKind::Object;
+  else if constexpr (std::is_same_v<D, Transform*>) return ArgKind::Placement;
+  else static_assert(sizeof(D) == 0, "a named message takes bool, int, float, string, object or placement");
+}
+
+Transform* PlacementOf(const Value& value);
+
+template <class A> A ArgFrom(const Value& value) {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return value.AsBool();
+  else if constexpr (std::is_enum_v<D>) return static_cast<D>(value.AsInt());
+  else if constexpr (std::is_same_v<D, int>) return value.AsInt();
+  else if constexpr (std::is_floating_point_v<D>) return static_cast<D>(value.AsFloat());
+  else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return value.AsString();
+  else if constexpr (std::is_same_v<D, GameObject*>) return value.AsObject();
+  else if constexpr (std::is_same_v<D, Transform*>) return PlacementOf(value);
+}
+
+void RegisterTypeByName(const ComponentType& type);
+
+template <class Op> struct OperationTraits;
+template <class C, class R> struct OperationTraits<R (C::*)()> {
+  using Arg = void;
+  static constexpr ArgKind kKind = ArgKind::None;
+};
+template <class C, class R> struct OperationTraits<R (C::*)() const> {
+  using Arg = void;
+  static constexpr ArgKind kKind = ArgKind::None;
+};
+template <class C, class R, class A> struct OperationTraits<R (C::*)(A)> {
+  using Arg = A;
+  static constexpr ArgKind kKind = ArgKindOf<A>();
+};
+
+}  // namespace detail
+
+template <class T> const ComponentType& TypeOf();
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+  // Fields and messages of a described base class are inherited.
+  template <class B> TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    type_.base = &TypeOf<B>();
+    return *this;
+  }
+
+  template <class M> TypeBuilder& Setting(std::string name, M T::*member) {
+    return AddField<M>(std::move(name), member, true);
+  }
+
+  template <class M> TypeBuilder& Readable(std::string name, M T::*member) {
+    return AddField<M>(std::move(name), member, false);
+  }
+
+  // A readable value computed by a function.
+  template <class F> TypeBuilder& Readable(std::string name, F getter) {
+    FieldInfo field;
+    field.name = std::move(name);
+    field.typeName = "value";
+    field.read = [getter](const Component& c) { return Value(getter(static_cast<const T&>(c))); };
+    type_.fields.push_back(std::move(field));
+    return *this;
+  }
+
+  TypeBuilder& Message(std::string name, void (T::*op)()) { return AddMessage(std::move(name), ArgKind::None, op); }
+
+  template <class A> TypeBuilder& Message(std::string name, void (T::*op)(A)) {
+    using Op = void (T::*)(A);
+    type_.messages.emplace_back(
+        std::move(name), detail::ArgKindOf<A>(),
+        +[](const MessageInfo& m, Component& c, const Value& v) { (static_cast<T&>(c).*m.As<Op>())(detail::ArgFrom<A>(v)); },
+        op);
+    return *this;
+  }
+
+  // The same with the operation as a template argument: the call goes
+  // straight to it, which is what a message sent many times a frame wants.
+  template <auto Op> TypeBuilder& Message(std::string name) {
+    using Traits = detail::OperationTraits<decltype(Op)>;
+    using A = typename Traits::Arg;
+    type_.messages.emplace_back(
+        std::move(name), Traits::kKind,
+        +[](const MessageInfo&, Component& c, const Value& v) {
+          if constexpr (std::is_void_v<A>) (void)(static_cast<T&>(c).*Op)();
+          else (static_cast<T&>(c).*Op)(detail::ArgFrom<A>(v));
+        },
+        Op);
+    return *this;
+  }
+
+  // Operations that return something are callable too; the result is dropped.
+  template <class R> TypeBuilder& Message(std::string name, R (T::*op)()) { return AddMessage(std::move(name), ArgKind::None, op); }
+  template <class R> TypeBuilder& Message(std::string name, R (T::*op)() const) {
+    return AddMessage(std::move(name), ArgKind::None, op);
+  }
+
+
+ private:
+  template <class Op> TypeBuilder& AddMessage(std::string name, ArgKind kind, Op op) {
+    type_.messages.emplace_back(
+        std::move(name), kind, +[](const MessageInfo& m, Component& c, const Value&) { (void)(static_cast<T&>(c).*m.As<Op>())(); },
+        op);
+    return *this;
+  }
+
+  template <class M> TypeBuilder& AddField(std::string name, M T::*member, bool isSetting) {
+    using Codec = FieldCodec<M>;
+    FieldInfo field;
+    field.name = std::move(name);
+    field.isSetting = isSetting;
+    field.typeName = Codec::TypeName();
+    field.read = [member](const Component& c) { return Codec::Read(static_cast<const T&>(c).*member); };
+    if (isSetting) {
+      field.write = [member](Component& c, const Value& v) { Codec::Write(static_cast<T&>(c).*member, v); };
+      field.load = [member](Component& c, const nlohmann::json& j, SceneLoadContext& ctx) {
+        Codec::Load(static_cast<T&>(c).*member, j, ctx);
+      };
+      field.copy = [member](Component& to, const Component& from, const CloneMap& map) {
+        Codec::Copy(static_cast<T&>(to).*member, static_cast<const T&>(from).*member, map);
+      };
+    }
+    type_.fields.push_back(std::move(field));
+    return *this;
+  }
+
+  ComponentType& type_;
+};
+
+template <class T> const ComponentType& TypeOf() {
+  static const ComponentType type = [] {
+    ComponentType t;
+    t.name = std::string(T::kTypeName);
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+      t.create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    t.callbacks = detail::CallbacksOf<T>();
+    if constexpr (detail::HasDescribe<T>::value) {
+      TypeBuilder<T> builder(t);
+      T::Describe(builder);
+    }
+    return t;
+  }();
+  return type;
+}
+
+// Makes a type known by name to scene files and scenario steps.
+template <class T> void RegisterType() { detail::RegisterTypeByName(TypeOf<T>()); }
+const ComponentType* FindType(std::string_view name);
+
+}  // namespace platform
+
+// Inside a component class: its name and its description.
+#define KB_COMPONENT(Name)                                          \
+ public:                                                            \
+  static constexpr std::string_view kTypeName = #Name;              \
+  static void Describe(::platform::TypeBuilder<Name>& type);        \
+                                                                    \
+ private:
+
+#define KB_ENUM(E, ...)                                             \
+  inline const ::platform::EnumInfo& KbEnumInfo(E) {                \
+    static const ::platform::EnumInfo info{#E, {__VA_ARGS__}};      \
+    return info;                                                    \
+  }
+
+// A component without fields or messages of its own.
+#define KB_COMPONENT_PLAIN(Name)                                    \
+ public:                                                            \
+  static constexpr std::string_view kTypeName = #Name;              \
+                                                                    \
+ private:

@@ -1,0 +1,365 @@
+#include "platform/data/scene_file.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/core/fields.h"
+#include "platform/core/object_operations.h"
+#include "platform/data/scene_assets.h"
+
+namespace platform {
+
+// ---- game-wide settings ------------------------------------------------------
+
+namespace {
+std::map<std::string, Value, std::less<>>& SettingsMap() {
+  static std::map<std::string, Value, std::less<>> settings;
+  return settings;
+}
+
+const Value* FindSetting(std::string_view key) {
+  auto& settings = SettingsMap();
+  auto it = settings.find(key);
+  return it == settings.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+int GameSettings::Int(std::string_view key, int fallback) {
+  const Value* v = FindSetting(key);
+  return v && v->IsNumber() ? v->AsInt() : fallback;
+}
+float GameSettings::Float(std::string_view key, float fallback) {
+  const Value* v = FindSetting(key);
+  return v && v->IsNumber() ? v->AsFloat() : fallback;
+}
+std::string GameSettings::String(std::string_view key, std::string_view fallback) {
+  const Value* v = FindSetting(key);
+  return v && v->IsString() ? v->AsString() : std::string(fallback);
+}
+bool GameSettings::Bool(std::string_view key, bool fallback) {
+  const Value* v = FindSetting(key);
+  return v && v->IsBool() ? v->AsBool() : fallback;
+}
+void GameSettings::Set(std::string key, Value value) { SettingsMap()[std::move(key)] = std::move(value); }
+void GameSettings::Clear() { SettingsMap().clear(); }
+
+// ---- reading files -----------------------------------------------------------
+
+namespace {
+
+Json ParseFile(const std::filesystem::path& file, const std::string& displayName) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(displayName + ": cannot be read (missing or not a file)");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return Json::parse(text.str());
+  } catch (const Json::parse_error& e) {
+    // Drop the library's "[json.exception.parse_error.101] " prefix.
+    std::string what = e.what();
+    size_t bracket = what.find("] ");
+    throw ContentError(displayName + ": malformed JSON: " +
+                       (bracket == std::string::npos ? what : what.substr(bracket + 2)));
+  }
+}
+
+Value SettingValue(const Json& j) {
+  if (j.is_boolean()) return Value(j.get<bool>());
+  if (j.is_number_integer()) return Value(j.get<int>());
+  if (j.is_number()) return Value(j.get<float>());
+  if (j.is_string()) return Value(j.get<std::string>());
+  return Value(j.dump());
+}
+
+}  // namespace
+
+GameContent GameContent::Load(const std::filesystem::path& folder) {
+  const std::string name = "game.json";
+  Json j = ParseFile(folder / name, (folder / name).string());
+  if (!j.is_object()) throw ContentError(name + ": expected an object with \"scenes\"");
+  GameContent content;
+  content.folder = folder;
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "scenes" && it.key() != "settings")
+      throw ContentError(name + ": unknown key \"" + it.key() + "\"");
+  const Json* scenes = json_access::Member(j, "scenes");
+  if (!scenes || !scenes->is_array() || scenes->empty())
+    throw ContentError(name + ": scenes: expected a list of scene names");
+  for (const Json& scene : *scenes) {
+    if (!scene.is_string()) throw ContentError(name + ": scenes: expected scene names, got " + scene.dump());
+    content.scenes.push_back(scene.get<std::string>());
+  }
+  GameSettings::Clear();
+  if (const Json* settings = json_access::Member(j, "settings")) {
+    if (!settings->is_object()) throw ContentError(name + ": settings: expected an object");
+    for (auto it = settings->begin(); it != settings->end(); ++it) GameSettings::Set(it.key(), SettingValue(*it));
+  }
+  return content;
+}
+
+std::filesystem::path GameContent::SceneFile(const std::string& scene) const {
+  return folder / "scenes" / (scene + ".json");
+}
+
+bool GameContent::Lists(std::string_view scene) const {
+  return std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
+}
+
+// ---- the scene loader --------------------------------------------------------
+
+namespace {
+
+const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag",  "layer", "active",     "position",
+                                                        "rotation", "scale", "rect", "components", "children"};
+
+class SceneLoader final : public SceneLoadContext {
+ public:
+  SceneLoader(Engine& engine, std::string fileName) : engine_(engine), file_(std::move(fileName)) {}
+
+  void Load(const Json& scene) {
+    if (!scene.is_object()) FailAt("", "expected an object with \"objects\"");
+    for (auto it = scene.begin(); it != scene.end(); ++it)
+      if (it.key() != "assets" && it.key() != "templates" && it.key() != "objects")
+        FailAt("", "unknown key \"" + it.key() + "\"");
+    if (const Json* assets = json_access::Member(scene, "assets")) {
+      objectPath_ = "assets";
+      LoadSceneAssets(engine_.assets(), *assets, *this);
+    }
+    // Objects first, settings afterwards, so that references may point
+    // forwards in the file.
+    if (const Json* templates = json_access::Member(scene, "templates")) CreateList(*templates, "templates", true);
+    if (const Json* objects = json_access::Member(scene, "objects")) CreateList(*objects, "objects", false);
+    for (const PendingComponent& pending : pending_) LoadSettings(pending);
+  }
+
+  [[noreturn]] void Fail(const std::string& problem) override { FailAt(KeyPath(), problem); }
+  void PushKey(const std::string& key) override { keys_.push_back(key); }
+  void PopKey() override { keys_.pop_back(); }
+  Engine& engine() override { return engine_; }
+
+  GameObject* ResolveObject(const std::string& reference) override {
+    GameObject* found = nullptr;
+    if (reference.rfind("template:", 0) == 0) {
+      auto it = templates_.find(reference.substr(9));
+      if (it != templates_.end()) found = it->second;
+    } else {
+      found = FindPath(reference);
+    }
+    if (!found) Fail("reference \"" + reference + "\" finds nothing");
+    return found;
+  }
+
+  Component* ResolveComponent(const std::string& reference, const std::string& wanted,
+                              const std::function<bool(Component&)>& accepts) override {
+    size_t hash = reference.find('#');
+    GameObject* o = ResolveObject(reference.substr(0, hash));
+    std::string typeName = hash == std::string::npos ? "" : reference.substr(hash + 1);
+    if (typeName == ObjectOperations::kTypeName) {
+      Component& operations = ObjectOperations::On(*o);
+      if (accepts(operations)) return &operations;
+    }
+    for (const auto& c : o->components())
+      if ((typeName.empty() || c->type().Is(typeName)) && accepts(*c)) return c.get();
+    if (!typeName.empty() && !FindType(typeName)) Fail("unknown component type \"" + typeName + "\" in \"" + reference + "\"");
+    Fail("reference \"" + reference + "\" finds no " + (typeName.empty() ? wanted : typeName) +
+         (typeName.empty() || typeName == wanted ? "" : " that is a " + wanted));
+  }
+
+ private:
+  struct PendingComponent {
+    Component* component;
+    const Json* json;
+    std::string objectPath;
+    std::string key;  // "components[2]"
+  };
+
+  [[noreturn]] void FailAt(const std::string& keyPath, const std::string& problem) const {
+    std::string where = file_;
+    if (!objectPath_.empty()) where += ": " + objectPath_;
+    if (!keyPath.empty()) where += ": " + keyPath;
+    throw ContentError(where + ": " + problem);
+  }
+
+  std::string KeyPath() const {
+    std::string path;
+    for (const std::string& key : keys_) {
+      if (!path.empty() && key.front() != '[') path += '.';
+      path += key;
+    }
+    return path;
+  }
+
+  GameObject* FindPath(const std::string& path) const {
+    if (path.size() < 2 || path[0] != '/') return nullptr;
+    std::vector<std::string> names;
+    std::stringstream parts(path.substr(1));
+    for (std::string part; std::getline(parts, part, '/');) names.push_back(part);
+    GameObject* current = nullptr;
+    for (GameObject* root : roots_)
+      if (root->name() == names[0]) {
+        current = root;
+        break;
+      }
+    for (size_t i = 1; current && i < names.size(); ++i) {
+      GameObject* next = nullptr;
+      for (GameObject* child : current->children())
+        if (child->name() == names[i]) {
+          next = child;
+          break;
+        }
+      current = next;
+    }
+    return current;
+  }
+
+  void CreateList(const Json& list, const std::string& key, bool asTemplates) {
+    objectPath_.clear();
+    keys_ = {key};
+    if (!list.is_array()) Fail("expected a list of objects");
+    for (size_t i = 0; i < list.size(); ++i) {
+      objectPath_.clear();
+      keys_ = {key, "[" + std::to_string(i) + "]"};
+      CreateObject(list[i], nullptr, "", asTemplates);
+    }
+  }
+
+  // `path` names the object in error messages: "/A/B", or "template:T/B".
+  void CreateObject(const Json& j, GameObject* parent, const std::string& parentPath, bool asTemplate) {
+    if (!j.is_object()) Fail("expected an object, got " + json_access::Dump(j));
+    const Json* name = json_access::Member(j, "name");
+    if (!name || !name->is_string() || name->get<std::string>().empty()) Fail("an object needs a \"name\"");
+    objectPath_ = parentPath + (parent ? "/" : (asTemplate ? "template:" : "/")) + name->get<std::string>();
+    keys_.clear();
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!kObjectKeys.count(it.key())) {
+        keys_ = {it.key()};
+        Fail("unknown key of an object");
+      }
+
+    GameObject* o = nullptr;
+    if (asTemplate && !parent) {
+      if (templates_.count(name->get<std::string>())) Fail("two templates named \"" + name->get<std::string>() + "\"");
+      o = engine_.CreateTemplate(name->get<std::string>());
+      templates_[name->get<std::string>()] = o;
+    } else {
+      o = engine_.CreateObject(name->get<std::string>(), parent);
+      if (!parent) roots_.push_back(o);
+    }
+    ReadPlacement(j, *o);
+    const std::string ownPath = objectPath_;
+    if (const Json* components = json_access::Member(j, "components")) {
+      keys_ = {"components"};
+      if (!components->is_array()) Fail("expected a list of components");
+      for (size_t i = 0; i < components->size(); ++i) {
+        keys_ = {"components", "[" + std::to_string(i) + "]"};
+        CreateComponent((*components)[i], *o);
+      }
+    }
+    if (const Json* children = json_access::Member(j, "children")) {
+      keys_ = {"children"};
+      if (!children->is_array()) Fail("expected a list of objects");
+      for (size_t i = 0; i < children->size(); ++i) {
+        objectPath_ = ownPath;
+        keys_ = {"children", "[" + std::to_string(i) + "]"};
+        CreateObject((*children)[i], o, ownPath, asTemplate);
+      }
+    }
+  }
+
+  template <class T> void ReadKey(const Json& j, const char* key, T& out) {
+    if (const Json* value = json_access::Member(j, key)) {
+      keys_ = {key};
+      FieldCodec<T>::Load(out, *value, *this);
+    }
+  }
+
+  void ReadPlacement(const Json& j, GameObject& o) {
+    std::string tag = o.tag();
+    int layer = 0;
+    bool active = true;
+    Vec3 position, rotation, scale = Vec3::One();
+    ReadKey(j, "tag", tag);
+    ReadKey(j, "layer", layer);
+    ReadKey(j, "active", active);
+    ReadKey(j, "position", position);
+    ReadKey(j, "rotation", rotation);
+    ReadKey(j, "scale", scale);
+    o.SetTag(tag);
+    o.SetLayer(layer);
+    o.SetActive(active);
+    o.transform().SetLocalPosition(position);
+    o.transform().SetLocalEulerAngles(rotation);
+    o.transform().SetLocalScale(scale);
+    if (const Json* rect = json_access::Member(j, "rect")) {
+      keys_ = {"rect"};
+      float r[4];
+      LoadNumbers(*rect, *this, r, 4, "a rectangle [x, y, width, height]");
+      o.transform().SetRect({r[0], r[1]}, {r[2], r[3]});
+    }
+  }
+
+  void CreateComponent(const Json& j, GameObject& o) {
+    if (!j.is_object()) Fail("expected a component {\"type\": ...}");
+    const Json* type = json_access::Member(j, "type");
+    if (!type || !type->is_string()) Fail("a component needs a \"type\"");
+    const ComponentType* info = FindType(type->get<std::string>());
+    if (!info || !info->create) {
+      keys_.push_back("type");
+      Fail("unknown component type \"" + type->get<std::string>() + "\"");
+    }
+    Component* c = o.AddComponent(*info);
+    if (const Json* enabled = json_access::Member(j, "enabled")) {
+      keys_.push_back("enabled");
+      if (!enabled->is_boolean()) Fail("expected true or false");
+      c->SetEnabled(enabled->get<bool>());
+      keys_.pop_back();
+    }
+    pending_.push_back({c, &j, objectPath_, KeyPath()});
+  }
+
+  void LoadSettings(const PendingComponent& pending) {
+    objectPath_ = pending.objectPath;
+    const ComponentType& type = pending.component->type();
+    for (auto it = pending.json->begin(); it != pending.json->end(); ++it) {
+      if (it.key() == "type" || it.key() == "enabled") continue;
+      keys_ = {pending.key, it.key()};
+      const FieldInfo* field = type.FindField(it.key());
+      if (!field) Fail("unknown setting of " + type.name);
+      if (!field->isSetting) Fail(type.name + "." + it.key() + " can be read but is not a setting");
+      field->load(*pending.component, *it, *this);
+    }
+  }
+
+  Engine& engine_;
+  std::string file_;
+  std::string objectPath_;
+  std::vector<std::string> keys_;
+  std::vector<GameObject*> roots_;
+  std::map<std::string, GameObject*> templates_;
+  std::vector<PendingComponent> pending_;
+};
+
+}  // namespace
+
+void BuildSceneFromFile(Engine& engine, const std::filesystem::path& file, const std::string& displayName) {
+  Json scene = ParseFile(file, displayName);
+  SceneLoader(engine, displayName).Load(scene);
+}
+
+void RegisterContentScenes(Engine& engine, const GameContent& content) {
+  for (const std::string& name : content.scenes) {
+    std::filesystem::path file = content.SceneFile(name);
+    std::string display = "scenes/" + name + ".json";
+    engine.RegisterScene(name, [file, display](Engine& e) { BuildSceneFromFile(e, file, display); });
+  }
+}
+
+void CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
+  Engine scratch;
+  scratch.DryBuild([&](Engine& e) { BuildSceneFromFile(e, file, displayName); });
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// Scenes as data files.
+//
+// A content folder holds `game.json` (the scenes in build order, the first one
+// starts the game, and the game-wide settings) and `scenes/NAME.json`, one
+// file per scene. Loading a scene file checks all of it before anything of
+// it runs: an unknown key, component type or setting, a value of the wrong
+// type or a reference that finds nothing fails with the file, the object path
+// and the key, and the scene is not placed.
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/value.h"
+
+namespace platform {
+
+// A problem with a content file, already worded for the person who wrote it:
+// "scenes/city.json: /Canvas/Timer: components[1].fontSize: expected a number".
+class ContentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Game-wide settings from game.json: values that are no one component's. A
+// value left out keeps the default its reader passes.
+class GameSettings {
+ public:
+  static int Int(std::string_view key, int fallback);
+  static float Float(std::string_view key, float fallback);
+  static std::string String(std::string_view key, std::string_view fallback);
+  static bool Bool(std::string_view key, bool fallback);
+  static void Set(std::string key, Value value);
+  static void Clear();
+};
+
+struct GameContent {
+  std::filesystem::path folder;
+  std::vector<std::string> scenes;  // build order; the first starts the game
+
+  // Reads game.json (and puts its settings into GameSettings).
+  static GameContent Load(const std::filesystem::path& folder);
+  std::filesystem::path SceneFile(const std::string& name) const;
+  bool Lists(std::string_view name) const;
+};
+
+// Builds the objects of one scene file into the engine (as a scene builder:
+// objects stay out of the lifecycle until the engine places the scene).
+// Throws ContentError.
+void BuildSceneFromFile(Engine& engine, const std::filesystem::path& file, const std::string& displayName);
+
+// Registers every listed scene with the engine, each loading its own file.
+void RegisterContentScenes(Engine& engine, const GameContent& content);
+
+// Loads a scene file into a throwaway engine and discards it: the whole check
+// without running anything. Throws ContentError.
+void CheckSceneFile(const std::filesystem::path& file, const std::string& displayName);
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/render/rendering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+
+namespace platform {
+
+// ---- Renderer ------------------------------------------------------------------
+
+void Renderer::Describe(TypeBuilder<Renderer>& t) {
+  t.Setting("material", &Renderer::material_);
+  t.Setting("size", &Renderer::size);
+  t.Setting("visibility", &Renderer::visibility);
+  t.Readable("enabled", [](const Renderer& r) { return r.enabled(); });
+  t.Readable("visible", [](const Renderer& r) { return r.visible(); });
+}
+
+void Renderer::SetSharedMaterial(Material* material) {
+  material_.shared = material;
+  material_.instance.reset();
+}
+
+Material& Renderer::material() {
+  if (!material_.instance)
+    material_.instance = std::make_unique<Material>(material_.shared ? *material_.shared : Material());
+  return *material_.instance;
+}
+
+const Material* Renderer::drawnMaterial() const {
+  return material_.instance ? material_.instance.get() : material_.shared;
+}
+
+void Renderer::ForceVisibility(std::optional<bool> forced) {
+  if (!forced) visibility = VisibilityMode::Camera;
+  else visibility = *forced ? VisibilityMode::Always : VisibilityMode::Never;
+}
+
+Vec3 Renderer::boundsCentre() const { return transform().position(); }
+
+Vec3 Renderer::boundsExtents() const {
+  const Vec3 half = Scale(size, transform().lossyScale()) * 0.5f;
+  const Quat rotation = transform().rotation();
+  auto absolute = [](Vec3 v) { return Vec3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
+  return absolute(rotation * Vec3{half.x, 0, 0}) + absolute(rotation * Vec3{0, half.y, 0}) +
+         absolute(rotation * Vec3{0, 0, half.z});
+}
+
+bool Renderer::WantsVisible(const Camera* mainCamera) const {
+  if (!isActiveAndEnabled()) return false;
+  switch (visibility) {
+    case VisibilityMode::Always: return true;
+    case VisibilityMode::Never: return false;
+    case VisibilityMode::Camera: break;
+  }
+  return mainCamera && mainCamera->SeesBox(boundsCentre(), boundsExtents());
+}
+
+// A destroyed renderer's entry empties itself and is swept at the next
+// visibility pass; removing it at once would make destroying a big scene
+// quadratic.
+void Renderer::OnCreated() { engine().rendering().Add(*this); }
+
+
+
+void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
+  t.Base<Renderer>();
+  t.Setting("sprite", &SpriteRenderer::sprite);
+  t.Setting("color", &SpriteRenderer::color);
+}
+
+void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) { t.Setting("mesh", &MeshFilter::mesh); }
+
+// ---- Camera --------------------------------------------------------------------
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+  t.Setting("fieldOfView", &Camera::fieldOfView);
+  t.Setting("near", &Camera::nearClip);
+  t.Setting("far", &Camera::farClip);
+}
+
+namespace {
+
+struct ViewSpace {
+  Vec3 eye;
+  Quat toView;  // world direction -> camera axes
+  float tanHalfHeight;
+  float tanHalfWidth;
+
+  explicit ViewSpace(const Camera& camera)
+      : eye(camera.transform().position()),
+        toView(camera.transform().rotation().Inverse()),
+        tanHalfHeight(std::tan(camera.fieldOfView * 0.5f * mathf::kDeg2Rad)),
+        tanHalfWidth(tanHalfHeight * camera.aspect()) {}
+
+  Vec3 ToView(Vec3 world) const { return toView * (world - eye); }
+};
+
+}  // namespace
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  const ViewSpace view(*this);
+  const Vec3 p = view.ToView(world);
+  const float depth = std::fabs(p.z) < 1e-6f ? 1e-6f : p.z;
+  return {0.5f + 0.5f * p.x / (depth * view.tanHalfWidth), 0.5f + 0.5f * p.y / (depth * view.tanHalfHeight), p.z};
+}
+
+// A box is out of view when all its corners lie outside one of the six
+// planes of the view; otherwise it counts as seen (a conservative test).
+bool Camera::SeesBox(Vec3 centre, Vec3 extents) const {
+  const ViewSpace view(*this);
+  Vec3 corners[8];
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 offset{(i & 1) ? extents.x : -extents.x, (i & 2) ? extents.y : -extents.y,
+                      (i & 4) ? extents.z : -extents.z};
+    corners[i] = view.ToView(centre + offset);
+  }
+  auto allOutside = [&](auto distanceInside) {
+    return std::all_of(std::begin(corners), std::end(corners), [&](Vec3 p) { return distanceInside(p) < 0; });
+  };
+  const float tw = view.tanHalfWidth, th = view.tanHalfHeight;
+  if (allOutside([&](Vec3 p) { return p.z - nearClip; })) return false;
+  if (allOutside([&](Vec3 p) { return farClip - p.z; })) return false;
+  if (allOutside([&](Vec3 p) { return p.x + p.z * tw; })) return false;
+  if (allOutside([&](Vec3 p) { return p.z * tw - p.x; })) return false;
+  if (allOutside([&](Vec3 p) { return p.y + p.z * th; })) return false;
+  if (allOutside([&](Vec3 p) { return p.z * th - p.y; })) return false;
+  return true;
+}
+
+// ---- Rendering -----------------------------------------------------------------
+
+Camera* Rendering::mainCamera() const {
+  for (Camera* camera : cameras_)
+    if (camera->gameObject().CompareTag("MainCamera")) return camera;
+  return nullptr;
+}
+
+void Camera::OnEnabled() { engine().rendering().cameras_.push_back(this); }
+
+void Camera::OnDisabled() { std::erase(engine().rendering().cameras_, this); }
+
+void Rendering::Add(Renderer& renderer) { renderers_.emplace_back(&renderer); }
+
+
+void Rendering::UpdateVisibility() {
+  std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+  if (renderers_.empty()) return;
+  const Camera* camera = mainCamera();
+  // Callbacks may make or destroy renderers: walk a copy.
+  const std::vector<Ref<Renderer>> renderers = renderers_;
+  for (const Ref<Renderer>& ref : renderers) {
+    Renderer* renderer = ref.get();
+    if (!renderer) continue;
+    const bool visible = renderer->WantsVisible(camera);
+    if (visible == renderer->visible_) continue;
+    renderer->visible_ = visible;
+    engine_.ForEachCreatedComponent(renderer->gameObject(), [visible](Component& c) {
+      if (visible) c.OnBecameVisible();
+      else c.OnBecameInvisible();
+    });
+  }
+}
+
+// ---- the material setting ------------------------------------------------------
+
+void FieldCodec<MaterialSlot>::Write(MaterialSlot& m, const Value& v) {
+  const std::string name = v.IsString() ? v.AsString() : v.ToString();
+  Material* material = nullptr;
+  if (!name.empty()) {
+    material = CurrentAssets().Material(name);
+    if (!material) throw std::invalid_argument("no material named '" + name + "'");
+  }
+  m.shared = material;
+  m.instance.reset();
+}
+
+void FieldCodec<MaterialSlot>::Load(MaterialSlot& m, const Json& j, SceneLoadContext& ctx) {
+  m.instance.reset();
+  if (json_access::IsNull(j)) {
+    m.shared = nullptr;
+    return;
+  }
+  if (!json_access::IsString(j)) ctx.Fail("a material name expected, got " + json_access::Dump(j));
+  const std::string name = json_access::GetString(j);
+  m.shared = name.empty() ? nullptr : AssetsOf(ctx.engine()).Material(name);
+  if (!name.empty() && !m.shared) ctx.Fail("no material named '" + name + "'");
+}
+
+void FieldCodec<MaterialSlot>::Copy(MaterialSlot& to, const MaterialSlot& from, const CloneMap&) {
+  to.shared = from.shared;
+  to.instance = from.instance ? std::make_unique<Material>(*from.instance) : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#pragma once
+// Rendering state as game logic sees it: what is drawn with which material,
+// which camera looks, and which renderers are in its view. Nothing is drawn.
+//
+// Renderers:
+// - sharedMaterial() is the asset itself: changing it changes every renderer
+//   that uses it. material() gives the renderer's private copy, made from the
+//   shared one on first use; the shared asset is untouched from then on.
+//   The copy keeps the asset's name. SetSharedMaterial drops the copy.
+// - The `material` setting reads as the name of the asset last given.
+// - A renderer is visible when it is enabled, its object active, and its
+//   visibility mode says so: "always", "never", or "camera": its box (`size`,
+//   centred on the object, scaled and turned with it) lies at least partly
+//   inside the main camera's view. With no main camera, "camera" means not
+//   visible.
+// - Visibility is worked out once a frame, before the interface pass. When it
+//   changes, every created component of the object gets OnBecameVisible or
+//   OnBecameInvisible, once per change (an object switched off gets nothing,
+//   like any message).
+// Cameras:
+// - The main camera is the first enabled Camera on an active object tagged
+//   "MainCamera". A camera looks along its object's forward (+Z), with a
+//   vertical field of view in degrees, the screen's 16:9 aspect, and near and
+//   far clip distances.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/data/assets.h"
+#include "platform/core/component.h"
+#include "platform/core/type.h"
+
+namespace platform {
+
+class Engine;
+class Camera;
+
+enum class VisibilityMode { Camera, Always, Never };
+KB_ENUM(VisibilityMode, {"camera", 0}, {"always", 1}, {"never", 2})
+
+// The renderer's material: the asset it was given, and its private copy once made.
+struct MaterialSlot {
+  Material* shared = nullptr;
+  std::unique_ptr<Material> instance;
+};
+
+class Renderer : public Behaviour {
+  KB_COMPONENT(Renderer)
+ public:
+  Vec3 size = Vec3::One();
+  VisibilityMode visibility = VisibilityMode::Camera;
+
+  Material* sharedMaterial() const { return material_.shared; }
+  void SetSharedMaterial(Material* material);
+  // The private copy, made on first use.
+  Material& material();
+  // What is drawn: the private copy if there is one, otherwise the asset.
+  const Material* drawnMaterial() const;
+  bool hasPrivateMaterial() const { return material_.instance != nullptr; }
+
+  bool visible() const { return visible_; }
+  // Test hook: true or false force the mode to "always" or "never"; no value
+  // returns it to "camera".
+  void ForceVisibility(std::optional<bool> forced);
+
+  // World-space box: centre and half extents along the world axes.
+  Vec3 boundsCentre() const;
+  Vec3 boundsExtents() const;
+
+  void OnCreated() override;
+
+ private:
+  friend class Rendering;
+  bool WantsVisible(const Camera* mainCamera) const;
+
+  MaterialSlot material_;
+  bool visible_ = false;
+};
+
+class SpriteRenderer : public Renderer {
+  KB_COMPONENT(SpriteRenderer)
+ public:
+  const Sprite* sprite = nullptr;
+  Color color = Color::White();
+};
+
+class MeshFilter : public Behaviour {
+  KB_COMPONENT(MeshFilter)
+ public:
+  const Mesh* mesh = nullptr;
+};
+
+class Camera : public Behaviour {
+  KB_COMPONENT(Camera)
+ public:
+  static constexpr float kAspect = 16.0f / 9.0f;
+
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 500;
+
+  float aspect() const { return kAspect; }
+  // x and y in [0, 1] across the view (0, 0 bottom-left), z the distance
+  // along the view direction.
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  // True when a world box (centre, half extents along world axes) is at least
+  // partly inside the view.
+  bool SeesBox(Vec3 centre, Vec3 extents) const;
+
+  void OnEnabled() override;
+  void OnDisabled() override;
+};
+
+class Rendering {
+ public:
+  explicit Rendering(Engine& engine) : engine_(engine) {}
+
+  // Called by the engine once a frame.
+  void UpdateVisibility();
+
+  // The first enabled camera on an active object tagged "MainCamera".
+  Camera* mainCamera() const;
+
+  Engine& engine() const { return engine_; }
+
+ private:
+  friend class Renderer;
+  friend class Camera;
+  void Add(Renderer& renderer);
+
+  Engine& engine_;
+  std::vector<Ref<Renderer>> renderers_;
+  // Cameras register while enabled, so finding the main one walks only them.
+  std::vector<Camera*> cameras_;
+};
+
+// ---- the material setting ---------------------------------------------------
+
+template <> struct FieldCodec<MaterialSlot> {
+  static std::string TypeName() { return "a material name"; }
+  static Value Read(const MaterialSlot& slot) { return Value(slot.shared ? slot.shared->name() : std::string()); }
+  static void Write(MaterialSlot& m, const Value& v);
+  static void Load(MaterialSlot& m, const Json& j, SceneLoadContext& ctx);
+  static void Copy(MaterialSlot& to, const MaterialSlot& from, const CloneMap&);
+};
+
+}  // namespace platform
