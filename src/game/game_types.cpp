@@ -8,6 +8,7 @@
 #include "platform/core/engine_types.h"
 #include "scenes/player_money.h"
 #include "scenes/scenes_types.h"
+#include "world/world_types.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterAllTypes() {
   RegisterFuelTypes();
   RegisterControlsTypes();
   RegisterMissionsTypes();
+  RegisterWorldTypes();
 }
 
 }  // namespace game

@@ -33,6 +33,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/routine.h"
 #include "platform/core/time.h"
 #include "platform/core/type.h"
@@ -67,6 +68,8 @@ class Engine {
   void Frame(double realDeltaTime);
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  // Every source of chance draws from this one generator (see random.h).
+  Random& random() { return random_; }
   // Quitting ends the main loop of whoever drives the frames.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -201,6 +204,7 @@ class Engine {
   void DiscardBuild(const std::vector<GameObject*>& templatesBefore);
 
   Time time_;
+  Random random_;
   bool quitRequested_ = false;
   bool buildingScene_ = false;
   std::vector<std::unique_ptr<GameObject>> owned_;

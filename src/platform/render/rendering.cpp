@@ -17,6 +17,12 @@ void Renderer::Describe(TypeBuilder<Renderer>& t) {
   t.Setting("visibility", &Renderer::visibility);
   t.Readable("enabled", [](const Renderer& r) { return r.enabled(); });
   t.Readable("visible", [](const Renderer& r) { return r.visible(); });
+  t.Readable("textureOffset", [](const Renderer& r) {
+    // As [x, y, 0]: a script's [x, y] reads as a vector with z 0.
+    const Material* m = r.drawnMaterial();
+    const Vec2 offset = m ? m->mainTextureOffset() : Vec2();
+    return Vec3{offset.x, offset.y, 0};
+  });
 }
 
 void Renderer::SetSharedMaterial(Material* material) {
