@@ -130,18 +130,22 @@ class Scenario {
     std::string type = path.substr(hash + 1, dot - hash - 1), field = path.substr(dot + 1);
     GameObject& o = Object(path.substr(0, hash));
     if (type == "Transform") return ReadTransform(o, field);
-    if (type == "GameObject") {
-      if (field == "activeSelf") return Value(o.activeSelf());
-      if (field == "activeInHierarchy") return Value(o.activeInHierarchy());
-      if (field == "tag") return Value(o.tag());
-      throw StepError{"GameObject has no readable value " + field};
-    }
+    if (type == "GameObject") return ReadObject(o, field);
     Component* c = o.FindComponent(type);
     if (!c) throw StepError{o.Path() + " has no component " + type};
     if (field == "enabled") return Value(c->enabled());
     const platform::FieldInfo* info = c->type().FindField(field);
     if (!info || !info->read) throw StepError{type + " has no readable value " + field};
     return info->read(*c);
+  }
+
+  Value ReadObject(const GameObject& o, const std::string& field) {
+    if (field == "name") return Value(o.name());
+    if (field == "tag") return Value(o.tag());
+    if (field == "layer") return Value(o.layer());
+    if (field == "activeSelf") return Value(o.activeSelf());
+    if (field == "activeInHierarchy") return Value(o.activeInHierarchy());
+    throw StepError{"GameObject has no readable value " + field};
   }
 
   Value ReadTransform(GameObject& o, const std::string& field) {
@@ -251,15 +255,9 @@ class Scenario {
       engine_.ui().PointerUp(0, at);
       return Frame();
     }
-    if (verb == "down") {
-      engine_.ui().PointerDown(0, CentreOf(a[0].text));
-      return Frame();
-    }
-    if (verb == "up") {
-      engine_.ui().PointerUp(0, CentreOf(a[0].text));
-      return Frame();
-    }
-    if (verb == "drag") return Drag(a[0].text, std::stof(a[1].text), std::stof(a[2].text));
+    if (verb == "down" || verb == "up" || verb == "down at" || verb == "move at" || verb == "up at") return PointerStep(step);
+    if (verb == "drag") return Drag(a);
+    if (verb == "seed") return engine_.random().Seed(*ParseSeed(a[0].text));
     if (verb == "key down") {
       engine_.input().SetKeyDown(a[0].text);
       return Frame();
@@ -291,23 +289,53 @@ class Scenario {
     throw StepError{"this step is not available in this build"};
   }
 
-  void Drag(const std::string& path, float dx, float dy) {
-    platform::Vec2 at = CentreOf(path);
-    engine_.ui().PointerDown(0, at);
+  // "down PATH", "up PATH": at the widget's centre, then a frame. "down at X Y",
+  // "move at X Y", "up at X Y": at a screen position, with no frame: the
+  // event reaches the game in the next frame, as a recording replays it.
+  void PointerStep(const Step& step) {
+    const auto& a = step.args;
+    const bool atScreenPosition = step.verb.ends_with(" at");
+    const PointerTail tail = ReadPointerTail(a, atScreenPosition ? 2 : 1, false);
+    const platform::Vec2 at =
+        atScreenPosition ? platform::Vec2{std::stof(a[0].text), std::stof(a[1].text)} : CentreOf(a[0].text);
+    const std::string action = step.verb.substr(0, step.verb.find(' '));
+    if (action == "down") engine_.ui().PointerDown(tail.finger, at);
+    else if (action == "move") engine_.ui().PointerMove(tail.finger, at);
+    else engine_.ui().PointerUp(tail.finger, at);
+    if (!atScreenPosition) Frame();
+  }
+
+  // "drag PATH DX DY [from X Y] [finger N]": down, ten moves, up, a frame each.
+  void Drag(const std::vector<Token>& a) {
+    const PointerTail tail = ReadPointerTail(a, 3, true);
+    platform::Vec2 start = CentreOf(a[0].text);
+    if (tail.from) start = {start.x + tail.from->first, start.y + tail.from->second};
+    const float dx = std::stof(a[1].text), dy = std::stof(a[2].text);
+    engine_.ui().PointerDown(tail.finger, start);
     Frame();
     for (int i = 1; i <= 10; ++i) {
-      engine_.ui().PointerMove(0, {at.x + dx * static_cast<float>(i) / 10, at.y + dy * static_cast<float>(i) / 10});
+      const float part = static_cast<float>(i) / 10;
+      engine_.ui().PointerMove(tail.finger, {start.x + dx * part, start.y + dy * part});
       Frame();
     }
-    engine_.ui().PointerUp(0, {at.x + dx, at.y + dy});
+    engine_.ui().PointerUp(tail.finger, {start.x + dx, start.y + dy});
     Frame();
   }
 
   void Call(const std::vector<Token>& a) {
     std::string operation;
     Component& c = ComponentAt(a[0].text, &operation);
-    Value arg = a.size() > 1 ? Literal(a[1]) : Value();
-    engine_.CallOperation(c, operation, arg);
+    engine_.CallOperation(c, operation, a.size() > 1 ? Argument(c, operation, a[1]) : Value());
+  }
+
+  // An operation that takes an object is given one by its path, also when the
+  // path is quoted for a space in a name; any other quoted word is a text.
+  Value Argument(const Component& c, const std::string& operation, const Token& t) {
+    const platform::MessageInfo* message = c.type().FindMessage(operation);
+    const bool takesObject =
+        message && (message->arg == platform::ArgKind::Object || message->arg == platform::ArgKind::Placement);
+    if (takesObject && t.quoted && t.text.size() > 1 && t.text[0] == '/') return Value(&Object(t.text));
+    return Literal(t);
   }
 
   void Set(const std::string& path, const Token& valueToken) {
@@ -332,6 +360,21 @@ class Scenario {
     SaveScreenshot(engine_, *options_.screenshotDir / (name + ".png"));
   }
 
+  // "expect has PATH#Type", "expect hasnot PATH#Type": a component of that
+  // type or of a type derived from it. Every object carries the pseudo-types.
+  // A missing object fails both, since the script named an object; a type
+  // nobody knows is bad input, so a misspelt name cannot make hasnot hold.
+  void ExpectCarries(const std::string& path, bool wanted) {
+    const size_t hash = path.find('#');
+    const std::string type = path.substr(hash + 1);
+    GameObject* o = engine_.FindByPath(path.substr(0, hash));
+    if (!o) return Expect(false, "no object at " + path.substr(0, hash));
+    if (type == "Transform" || type == platform::ObjectOperations::kTypeName) return Expect(wanted, "a " + type);
+    const Component* found = o->FindComponent(type);
+    if (!found && !platform::NamesAType(type)) throw StepError{"no component type is named " + type};
+    Expect((found != nullptr) == wanted, found ? "a " + found->type().name : "no " + type);
+  }
+
   void ExecuteExpect(const Step& step) {
     const std::string& verb = step.verb;
     const auto& a = step.args;
@@ -347,6 +390,7 @@ class Scenario {
       GameObject* o = engine_.FindByPath(a[0].text);
       return Expect(!o, o ? "an object at " + o->Path() : "");
     }
+    if (verb == "expect has" || verb == "expect hasnot") return ExpectCarries(a[0].text, verb == "expect has");
     if (verb == "expect active" || verb == "expect inactive") {
       GameObject* o = engine_.FindByPath(a[0].text);
       if (!o) return Expect(false, "no object at " + a[0].text);
@@ -428,6 +472,13 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     platform::PrefsStore::Use(options.prefs);
     platform::Clock::StartManual();
     StartGameServices(engine);
+
+    // A run without a seed still plays out one sequence of chance: say which,
+    // so that the run can be repeated.
+    if (options.seed) engine.random().Seed(*options.seed);
+    else if (!script || !script->Uses("seed"))
+      err << "kerbside: random seed " << engine.random().seed() << " (--seed " << engine.random().seed()
+          << " repeats this run)\n";
 
     Scenario scenario(engine, options, out);
     int code = 0;

@@ -5,6 +5,7 @@
 //   1  an expect failed: its line, the step and the value seen are printed
 //   2  bad input: a file missing, a scene or script malformed
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -20,6 +21,9 @@ struct RunOptions {
   double dt = 1.0 / 60;
   std::optional<long> frames;
   std::optional<std::filesystem::path> screenshotDir;
+  // Without one (and without a `seed` step), the generator's own seed from
+  // the wall clock is printed to the error stream.
+  std::optional<uint64_t> seed;
 };
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -1,6 +1,6 @@
 // kerbside: the game's command line.
 //   kerbside run  [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]
-//                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR]
+//                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N]
 //   kerbside play [--content DIR] [--prefs FILE] [--scene NAME]
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "headless.h"
+#include "scenario.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::filesystem::path DefaultPrefs() {
 int Usage(const std::string& problem) {
   std::cerr << "kerbside: " << problem << "\n"
             << "usage: kerbside run [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]\n"
-            << "                    [--dt SECONDS] [--frames N] [--screenshot-dir DIR]\n"
+            << "                    [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N]\n"
             << "       kerbside play [--content DIR] [--prefs FILE] [--scene NAME]\n";
   return 2;
 }
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   }
   const std::map<std::string, bool> known = {{"--scene", true}, {"--script", true}, {"--content", true},
                                              {"--prefs", true}, {"--dt", true},     {"--frames", true},
-                                             {"--screenshot-dir", true}, {"--probe", true}};
+                                             {"--screenshot-dir", true}, {"--seed", true}, {"--probe", true}};
   for (const auto& [flag, value] : flags)
     if (!known.count(flag)) return Usage("unknown option " + flag);
 
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     return Usage("--dt takes seconds and --frames a whole number");
   }
   if (options.dt <= 0) return Usage("--dt must be above 0");
+  if (flags.count("--seed")) {
+    options.seed = runner::ParseSeed(flags["--seed"]);
+    if (!options.seed) return Usage("--seed takes a whole number from 0 up");
+  }
 
   if (command == "run") return runner::RunHeadless(options, std::cout, std::cerr);
   if (command == "play") {

@@ -3,10 +3,12 @@
 // A script is parsed and checked whole before anything runs; a malformed
 // step is bad input, reported with its line.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace runner {
@@ -38,7 +40,22 @@ struct Script {
   static Script Load(const std::filesystem::path& file);
   // The scenes its `scene` steps load, in order of first use.
   std::vector<std::string> ScenesUsed() const;
+  // Whether some step has this verb ("seed", "expect text").
+  bool Uses(const std::string& verb) const;
 };
+
+// The optional words that end a pointer step: "[from X Y] [finger N]", in
+// either order, each at most once. Fingers are 0 to 9; `from` is an offset
+// from the widget's centre, in interface units.
+struct PointerTail {
+  int finger = 0;
+  std::optional<std::pair<float, float>> from;
+  std::string problem;  // what is wrong with the words, or ""
+};
+PointerTail ReadPointerTail(const std::vector<Token>& args, size_t first, bool allowFrom);
+
+// A seed of the random generator: a whole number from 0 up, in digits only.
+std::optional<uint64_t> ParseSeed(const std::string& text);
 
 // Splits a line into words and "quoted texts" (with \" and \\ escapes);
 // brackets keep a vector like [1, 2, 3] together as one word.

@@ -42,6 +42,25 @@ TEST(ScenarioScript, MalformedStepsNameTheLine) {
       {"active /A maybe", "expects PATH yes/no"},
       {"expect", "incomplete step"},
       {"ads show later", "expects watched, skipped or failed"},
+      {"frames 99999999999999999999", "N must be a whole number"},
+      {"tilt 1e39 0 0", "expects X Y Z"},
+      {"down /Gas finger 10", "a finger is a number from 0 to 9"},
+      {"up /Gas finger -1", "a finger is a number from 0 to 9"},
+      {"down /Gas finger", "expects [finger N] at the end"},
+      {"up /Gas hand 1", "expects [finger N] at the end"},
+      {"down", "expects PATH [finger N]"},
+      {"down at 640", "expects at X Y [finger N]"},
+      {"move at left 360", "expects at X Y [finger N]"},
+      {"up at 1 2 from 3 4", "expects [finger N] at the end"},
+      {"drag /Wheel 40", "expects PATH DX DY [from X Y] [finger N]"},
+      {"drag /Wheel 40 0 from 3", "expects [from X Y] [finger N] at the end"},
+      {"drag /Wheel 40 0 finger 1 finger 2", "expects [from X Y] [finger N] at the end"},
+      {"drag /Wheel 40 0 finger 12", "a finger is a number from 0 to 9"},
+      {"seed -1", "N must be a whole number from 0 up"},
+      {"seed 1.5", "N must be a whole number from 0 up"},
+      {"seed 18446744073709551616", "N must be a whole number from 0 up"},
+      {"expect has /Car", "expects PATH#Type"},
+      {"expect hasnot /Car#RigidBody.velocity", "expects PATH#Type"},
   };
   for (const Case& c : cases) {
     try {
@@ -51,6 +70,55 @@ TEST(ScenarioScript, MalformedStepsNameTheLine) {
       EXPECT_EQ(std::string(e.what()), std::string("s.txt:2: ") + c.line + ": " + c.problem);
     }
   }
+}
+
+TEST(ScenarioScript, PointerStepsQuotedPathsAndNewChecks) {
+  struct Case {
+    const char* line;
+    const char* verb;
+    const char* firstArg;
+    int finger;
+    std::optional<std::pair<float, float>> from;
+  };
+  const Case cases[] = {
+      {"down /Canvas/Gas", "down", "/Canvas/Gas", 0, {}},
+      {"up /Canvas/Gas finger 1", "up", "/Canvas/Gas", 1, {}},
+      {"down at 640 360 finger 2", "down at", "640", 2, {}},
+      {"move at 1.5 -2", "move at", "1.5", 0, {}},
+      {"up at 1 2 finger 9", "up at", "1", 9, {}},
+      {"drag /Wheel 40 0", "drag", "/Wheel", 0, {}},
+      {"drag /Wheel 40 0 from -10 5 finger 3", "drag", "/Wheel", 3, std::make_pair(-10.0f, 5.0f)},
+      {"drag /Wheel 40 0 finger 3 from -10 5", "drag", "/Wheel", 3, std::make_pair(-10.0f, 5.0f)},
+      {"click \"/Canvas/Start Button\"", "click", "/Canvas/Start Button", 0, {}},
+      {"down \"/Canvas/Gas Pedal\" finger 4", "down", "/Canvas/Gas Pedal", 4, {}},
+      {"expect field \"/Main Camera#Camera.fieldOfView\" == 60", "expect field", "/Main Camera#Camera.fieldOfView", 0, {}},
+      {"expect text \"/Canvas/Best Time\" == \"1:02\"", "expect text", "/Canvas/Best Time", 0, {}},
+      {"call \"/Main Camera#GameObject.SetActive\" false", "call", "/Main Camera#GameObject.SetActive", 0, {}},
+      {"expect has /Car#RigidBody", "expect has", "/Car#RigidBody", 0, {}},
+      {"expect hasnot \"/Main Camera#AudioSource\"", "expect hasnot", "/Main Camera#AudioSource", 0, {}},
+      {"seed 18446744073709551615", "seed", "18446744073709551615", 0, {}},
+  };
+  for (const Case& c : cases) {
+    Script s = Script::Parse(std::string(c.line) + "\n", "s.txt");
+    ASSERT_EQ(s.steps.size(), 1u) << c.line;
+    const runner::Step& step = s.steps[0];
+    EXPECT_EQ(step.verb, c.verb) << c.line;
+    EXPECT_EQ(step.args[0].text, c.firstArg) << c.line;
+    if (step.verb == "down" || step.verb == "up" || step.verb.ends_with(" at") || step.verb == "drag") {
+      const size_t first = step.verb == "drag" ? 3 : step.verb.ends_with(" at") ? 2 : 1;
+      const runner::PointerTail tail = runner::ReadPointerTail(step.args, first, step.verb == "drag");
+      EXPECT_EQ(tail.problem, "") << c.line;
+      EXPECT_EQ(tail.finger, c.finger) << c.line;
+      EXPECT_EQ(tail.from, c.from) << c.line;
+    }
+  }
+}
+
+TEST(ScenarioScript, SeedsAreWholeNumbersFromZeroUp) {
+  EXPECT_EQ(runner::ParseSeed("0"), 0u);
+  EXPECT_EQ(runner::ParseSeed("123456789"), 123456789u);
+  for (const char* bad : {"", "-3", "+3", "1e3", " 7", "18446744073709551616"})
+    EXPECT_EQ(runner::ParseSeed(bad), std::nullopt) << bad;
 }
 
 TEST(ScenarioScript, ScenesUsedInOrderOfFirstUse) {

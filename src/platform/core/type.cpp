@@ -122,12 +122,29 @@ std::map<std::string, const ComponentType*, std::less<>>& Registry() {
 
 void RegisterTypeByName(const ComponentType& type) { Registry()[type.name] = &type; }
 
+void AddReadableOperations(ComponentType& type) {
+  for (const MessageInfo& message : type.messages) {
+    if (!message.read || type.FindField(message.name)) continue;
+    FieldInfo field;
+    field.name = message.name;
+    field.typeName = "value";
+    field.read = [message](const Component& c) { return message.read(message, c); };
+    type.fields.push_back(std::move(field));
+  }
+}
+
 }  // namespace detail
 
 const ComponentType* FindType(std::string_view name) {
   auto& registry = detail::Registry();
   auto it = registry.find(name);
   return it == registry.end() ? nullptr : it->second;
+}
+
+bool NamesAType(std::string_view name) {
+  for (const auto& [registered, type] : detail::Registry())
+    if (type->Is(name)) return true;
+  return false;
 }
 
 }  // namespace platform

@@ -17,6 +17,14 @@
 //
 // A setting is loaded from scene files, copied with templates, readable and
 // writable; a readable value is only read.
+//
+// An operation declared with Message that takes no argument and returns
+// something a Value holds (bool, a number, an enumeration, a text, Vec2,
+// Vec3, Color, an object) is readable as well, under its own name, unless a
+// field of that name is declared: reading it calls the operation. Whole
+// numbers read as int, other numbers as float, Vec2 as [x, y, 0]. An
+// operation returning anything else stays callable but is not readable;
+// that is decided when the class is compiled.
 
 #include <cstring>
 #include <functional>
@@ -61,6 +69,9 @@ struct MessageInfo {
   // kind (see ConvertArg). A plain function and the operation's member
   // pointer, rather than a std::function, keep a named message cheap.
   using Thunk = void (*)(const MessageInfo&, Component&, const Value&);
+  // Calls an operation without argument and gives its result as a Value;
+  // null when the operation is not readable.
+  using Reader = Value (*)(const MessageInfo&, const Component&);
 
   template <class Op>
   MessageInfo(std::string n, ArgKind a, Thunk t, Op op) : name(std::move(n)), id(MessageName(name)), arg(a), thunk(t) {
@@ -78,6 +89,7 @@ struct MessageInfo {
   MessageName id;
   ArgKind arg = ArgKind::None;
   Thunk thunk;
+  Reader read = nullptr;
   alignas(void*) unsigned char operation[2 * sizeof(void*)] = {};
 };
 
@@ -190,16 +202,54 @@ void RegisterTypeByName(const ComponentType& type);
 template <class Op> struct OperationTraits;
 template <class C, class R> struct OperationTraits<R (C::*)()> {
   using Arg = void;
+  using Result = R;
   static constexpr ArgKind kKind = ArgKind::None;
 };
 template <class C, class R> struct OperationTraits<R (C::*)() const> {
   using Arg = void;
+  using Result = R;
   static constexpr ArgKind kKind = ArgKind::None;
 };
 template <class C, class R, class A> struct OperationTraits<R (C::*)(A)> {
   using Arg = A;
+  using Result = R;
   static constexpr ArgKind kKind = ArgKindOf<A>();
 };
+
+template <class E, class = void> struct HasEnumInfo : std::false_type {};
+template <class E> struct HasEnumInfo<E, std::void_t<decltype(KbEnumInfo(E{}))>> : std::true_type {};
+
+// Whether an operation's result can be read as a Value.
+template <class R> constexpr bool IsReadableResult() {
+  using D = std::remove_cvref_t<R>;
+  return std::is_arithmetic_v<D> || std::is_enum_v<D> || std::is_same_v<D, std::string> ||
+         std::is_same_v<D, std::string_view> || std::is_same_v<D, const char*> || std::is_same_v<D, Vec2> ||
+         std::is_same_v<D, Vec3> || std::is_same_v<D, Color> || std::is_same_v<D, GameObject*> ||
+         std::is_same_v<D, const GameObject*> || std::is_same_v<D, Value>;
+}
+
+template <class R> Value ResultValue(const R& result) {
+  using D = std::remove_cvref_t<R>;
+  if constexpr (std::is_same_v<D, bool>) return Value(result);
+  else if constexpr (std::is_enum_v<D>) {
+    if constexpr (HasEnumInfo<D>::value) return Value::Enum(static_cast<int>(result), &EnumOf<D>());
+    else return Value(static_cast<int>(result));
+  } else if constexpr (std::is_integral_v<D>) return Value(static_cast<int>(result));
+  else if constexpr (std::is_floating_point_v<D>) return Value(static_cast<float>(result));
+  else if constexpr (std::is_same_v<D, std::string_view>) return Value(std::string(result));
+  else if constexpr (std::is_same_v<D, const char*>) return Value(std::string(result ? result : ""));
+  else if constexpr (std::is_same_v<D, Vec2>) return Value(Vec3{result.x, result.y, 0});
+  else if constexpr (std::is_same_v<D, const GameObject*>) return Value(const_cast<GameObject*>(result));
+  else return Value(result);
+}
+
+// Components are never const objects, so reading may call an operation that
+// is not marked const.
+template <class T> T& ReadTarget(const Component& c) { return const_cast<T&>(static_cast<const T&>(c)); }
+
+// After a class has described itself: its readable operations become
+// readable values, where no field of that name is declared.
+void AddReadableOperations(ComponentType& type);
 
 }  // namespace detail
 
@@ -235,7 +285,7 @@ class TypeBuilder {
     return *this;
   }
 
-  TypeBuilder& Message(std::string name, void (T::*op)()) { return AddMessage(std::move(name), ArgKind::None, op); }
+  TypeBuilder& Message(std::string name, void (T::*op)()) { return AddMessage<void>(std::move(name), op); }
 
   template <class A> TypeBuilder& Message(std::string name, void (T::*op)(A)) {
     using Op = void (T::*)(A);
@@ -258,21 +308,30 @@ class TypeBuilder {
           else (static_cast<T&>(c).*Op)(detail::ArgFrom<A>(v));
         },
         Op);
+    using R = typename Traits::Result;
+    if constexpr (std::is_void_v<A> && detail::IsReadableResult<R>()) {
+      type_.messages.back().read = +[](const MessageInfo&, const Component& c) {
+        return detail::ResultValue((detail::ReadTarget<T>(c).*Op)());
+      };
+    }
     return *this;
   }
 
-  // Operations that return something are callable too; the result is dropped.
-  template <class R> TypeBuilder& Message(std::string name, R (T::*op)()) { return AddMessage(std::move(name), ArgKind::None, op); }
-  template <class R> TypeBuilder& Message(std::string name, R (T::*op)() const) {
-    return AddMessage(std::move(name), ArgKind::None, op);
-  }
-
+  // Operations that return something are callable too; the result is dropped
+  // by a call and given by a read.
+  template <class R> TypeBuilder& Message(std::string name, R (T::*op)()) { return AddMessage<R>(std::move(name), op); }
+  template <class R> TypeBuilder& Message(std::string name, R (T::*op)() const) { return AddMessage<R>(std::move(name), op); }
 
  private:
-  template <class Op> TypeBuilder& AddMessage(std::string name, ArgKind kind, Op op) {
+  template <class R, class Op> TypeBuilder& AddMessage(std::string name, Op op) {
     type_.messages.emplace_back(
-        std::move(name), kind, +[](const MessageInfo& m, Component& c, const Value&) { (void)(static_cast<T&>(c).*m.As<Op>())(); },
-        op);
+        std::move(name), ArgKind::None,
+        +[](const MessageInfo& m, Component& c, const Value&) { (void)(static_cast<T&>(c).*m.As<Op>())(); }, op);
+    if constexpr (detail::IsReadableResult<R>()) {
+      type_.messages.back().read = +[](const MessageInfo& m, const Component& c) {
+        return detail::ResultValue((detail::ReadTarget<T>(c).*m.As<Op>())());
+      };
+    }
     return *this;
   }
 
@@ -310,6 +369,7 @@ template <class T> const ComponentType& TypeOf() {
     if constexpr (detail::HasDescribe<T>::value) {
       TypeBuilder<T> builder(t);
       T::Describe(builder);
+      detail::AddReadableOperations(t);
     }
     return t;
   }();
@@ -319,6 +379,9 @@ template <class T> const ComponentType& TypeOf() {
 // Makes a type known by name to scene files and scenario steps.
 template <class T> void RegisterType() { detail::RegisterTypeByName(TypeOf<T>()); }
 const ComponentType* FindType(std::string_view name);
+// True when a type known by name is called `name` or derives from a type
+// called so (a base class such as "Graphic" is not registered itself).
+bool NamesAType(std::string_view name);
 
 }  // namespace platform
 
