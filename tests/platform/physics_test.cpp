@@ -84,6 +84,7 @@ class PhysicsTest : public ::testing::Test {
   Recorder* Listen(GameObject* o) { return o->AddComponent<Recorder>(); }
   RigidBody* Body(GameObject* o, Vec3 velocity = {}, bool kinematic = false) {
     auto* body = o->AddComponent<RigidBody>();
+    body->drag = 0;  // these bodies keep their velocity, so each test sees exactly what it set
     body->velocity = velocity;
     body->isKinematic = kinematic;
     return body;

@@ -67,7 +67,7 @@ class MissionScene : public ::testing::Test {
     for (int i = 0; i < 3; ++i) {
       GameObject* car = engine.CreateObject("Car" + std::to_string(i), carsRoot);
       car->SetTag("Player");
-      car->AddComponent<platform::RigidBody>();
+      car->AddComponent<platform::RigidBody>()->drag = 0;  // a car models its own drag, as its drive controller does
       car->AddComponent<platform::BoxCollider>();
       car->SetActive(i == 0);
       cars.push_back(car);

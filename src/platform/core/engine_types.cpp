@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/object_operations.h"
+#include "platform/path/waypoint_mover.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
 #include "platform/ui/ui.h"
@@ -27,6 +28,7 @@ void RegisterEngineTypes() {
   RegisterType<Camera>();
   RegisterType<AudioSource>();
   RegisterType<ObjectOperations>();
+  RegisterType<WaypointMover>();
   RegisterVehicleTypes();
 }
 

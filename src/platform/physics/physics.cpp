@@ -341,6 +341,7 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& type) {
   type.Setting("isKinematic", &RigidBody::isKinematic);
   type.Setting("freezeRotation", &RigidBody::freezeRotation);
   type.Setting("mass", &RigidBody::mass);
+  type.Setting("drag", &RigidBody::drag);
 }
 
 RigidBody::~RigidBody() {
@@ -492,6 +493,11 @@ void Physics::Step(float dt) {
 void Physics::MoveBodies(float dt) {
   for (RigidBody* body : bodies_) {
     if (body->isKinematic) continue;
+    if (body->drag > 0) {
+      const float keep = std::max(0.0f, 1 - body->drag * dt);
+      body->velocity *= keep;
+      body->angularVelocity *= keep;
+    }
     Transform& t = body->transform();
     if (body->velocity != Vec3::Zero()) t.Translate(body->velocity * dt);
     const float spin = body->angularVelocity.Length();

@@ -4,10 +4,11 @@
 //
 // The engine calls Physics::Step once per fixed step, after every
 // OnPhysicsStep. One step:
-//  1. every live non-kinematic body moves by velocity * dt and turns by its
-//     angular velocity (radians per second, about world axes) unless its
-//     rotation is frozen. There is no gravity: a body keeps its height unless
-//     something moves it;
+//  1. every live non-kinematic body loses `drag` of its velocity and angular
+//     velocity per second (v *= max(0, 1 - drag * dt)), then moves by
+//     velocity * dt and turns by its angular velocity (radians per second,
+//     about world axes) unless its rotation is frozen. There is no gravity: a
+//     body keeps its height unless something moves it;
 //  2. overlapping colliders are found through a uniform grid of columns over
 //     the ground plane (x, z), so the work grows with the number of colliders
 //     and of nearby pairs, not with their square;
@@ -40,6 +41,12 @@
 //   off takes no part in anything, queries included. A callback that switches
 //   a collider off stops the rest of that step's events to and from it.
 // - A body switched off neither moves nor counts as its colliders' body.
+// - Drag is how a loose body comes to rest: with the default of 1 a pushed
+//   body keeps about e^-t of its speed after t seconds, so it is all but
+//   still within a few. A body whose motion is modelled elsewhere (a car's
+//   own grip and rolling drag) sets it to 0 and keeps its velocity until
+//   something changes it; a negative drag counts as 0. A kinematic body keeps
+//   whatever velocity it is given.
 // - Queries see colliders where they stood after the last step (like the
 //   common engines); colliders switched on since then are taken where they
 //   are now.
@@ -110,6 +117,7 @@ class RigidBody final : public Component {
   bool isKinematic = false;
   bool freezeRotation = false;
   float mass = 1;  // only the ratio between two moving bodies matters
+  float drag = 1;  // 1/s: the share of velocity and angular velocity lost per second
 
   // Changes the velocity at once, whatever the mass; kinematic bodies ignore it.
   void AddForce(Vec3 velocityChange);
