@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
+#include "platform/render/rendering.h"
 
 namespace {
 
@@ -341,6 +342,53 @@ TEST_F(Car, LightsAreKeptAndSettableByNameOrNumber) {
   EXPECT_EQ(controller->indicatorState, VehicleIndicatorState::All);
 }
 
+// ---- engine speed ----------------------------------------------------------------
+
+TEST_F(Car, TheEngineSpeedFollowsTheForwardSpeedThroughFiveGears) {
+  struct Case {
+    float forwardKmh;
+    float sidewaysKmh;
+    int gear;
+    float rpm;
+  };
+  const Case cases[] = {
+      {0, 0, 1, VehicleController::kIdleRpm},
+      {3, 0, 1, VehicleController::kIdleRpm},  // never below idle
+      {30, 0, 1, 30 * 180},
+      {36, 0, 1, 36 * 180},                    // just below the shift
+      {40, 0, 2, 40 * 110},                    // up a gear, down the revs
+      {80, 0, 3, 80 * 75},
+      {100, 0, 4, 100 * 56},
+      {140, 0, 5, 140 * 45},
+      {200, 0, 5, VehicleController::kMaxRpm},  // the top gear revs on only to the limit
+      {-20, 0, 1, 20 * 180},                    // backwards counts the same
+      {0, 50, 1, VehicleController::kIdleRpm},  // sliding sideways turns no wheel
+  };
+  body().isKinematic = true;  // keeps the velocity it is given
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.forwardKmh) + " km/h");
+    body().velocity = (car->transform().forward() * c.forwardKmh + car->transform().right() * c.sidewaysKmh) *
+                      (1 / kKmhPerMs);
+    EXPECT_EQ(controller->gear(), c.gear);
+    EXPECT_NEAR(controller->engineRpm(), c.rpm, 0.5f);
+    EXPECT_NEAR(Read("engineRpm").AsFloat(), c.rpm, 0.5f);
+  }
+}
+
+TEST_F(Car, TheEngineRevsUpAndShiftsAsTheCarGathersSpeed) {
+  controller->gasInput = 1;
+  float highest = 0;
+  int shifts = 0;
+  for (int gear = controller->gear(), i = 0; i < 1500; ++i) {
+    engine.Frame(kStep);
+    highest = std::max(highest, controller->engineRpm());
+    if (controller->gear() != gear) ++shifts, gear = controller->gear();
+  }
+  EXPECT_GE(shifts, 3);
+  EXPECT_GT(highest, 6000);
+  EXPECT_LE(highest, VehicleController::kMaxRpm);
+}
+
 // ---- damage ----------------------------------------------------------------------
 
 struct CarAndWall : Car {
@@ -354,6 +402,10 @@ struct CarAndWall : Car {
   // Runs into the wall from half a metre away and returns the damage that added.
   float Crash(float kmh) {
     const float before = controller->damageAmount;
+    // Away from the wall for a step first, so that this is a contact of its own.
+    car->transform().SetPosition({0, 0, 0});
+    body().velocity = {};
+    engine.Frame(kStep);
     car->transform().SetPositionAndRotation({0, 0, 7}, Quat::Identity());
     SetForwardSpeedKmh(kmh);
     Drive(1);
@@ -409,6 +461,78 @@ TEST_F(CarAndWall, SetDeformationAloneKeepsTheChoiceMade) {
   EXPECT_GT(Crash(60), 0);
   engine.SendMessage(*car, "SetDeformation");
   EXPECT_GT(controller->damageAmount, 0) << "damage stays while deformation is on";
+}
+
+// A car whose body is drawn as a box the size of its collider.
+struct DrawnCarAndWall : CarAndWall {
+  void SetUp() override {
+    CarAndWall::SetUp();
+    box = car->AddComponent<platform::Renderer>();
+    box->size = kBox;
+  }
+  static constexpr Vec3 kBox{2, 1, 4};
+  platform::Renderer* box = nullptr;
+};
+
+TEST_F(DrawnCarAndWall, AHardCrashDentsTheBodyAlongTheHitAndNoMoreThanACap) {
+  SendDamageOn({});
+  Crash(20);
+  const Vec3 lightDent = box->size;
+  EXPECT_EQ(lightDent.x, kBox.x);
+  EXPECT_EQ(lightDent.y, kBox.y);
+  EXPECT_LT(lightDent.z, kBox.z) << "a head-on crash shortens the car";
+  Crash(60);
+  const float harderDent = lightDent.z - box->size.z;
+  EXPECT_GT(harderDent, kBox.z - lightDent.z) << "a harder crash dents more";
+  for (int i = 0; i < 10; ++i) Crash(100);
+  EXPECT_NEAR(box->size.z, kBox.z * VehicleController::kMinBodyShare, 1e-4);
+  EXPECT_EQ(box->size.x, kBox.x);
+  EXPECT_EQ(car->GetComponent<BoxCollider>()->size, (Vec3{2, 1, 4})) << "only the drawn box dents";
+  EXPECT_EQ(car->transform().localScale(), Vec3::One());
+
+  SendDamageOff();
+  EXPECT_EQ(box->size, kBox) << "switched off, the car is repaired";
+}
+
+TEST_F(DrawnCarAndWall, ASideHitSquashesTheWidthAndGentleOrUndamagedCrashesDentNothing) {
+  Crash(60);
+  EXPECT_EQ(box->size, kBox) << "damage off";
+  SendDamageOn({});
+  Crash(VehicleController::kMinImpactSpeed * kKmhPerMs * 0.9f);
+  EXPECT_EQ(box->size, kBox) << "a gentle bump";
+  car->transform().SetPosition({0, 0, 0});
+  engine.Frame(kStep);
+  car->transform().SetPositionAndRotation({0, 0, 7}, Quat::Euler(0, 90, 0));  // side on to the wall
+  body().velocity = {0, 0, 60 / kKmhPerMs};
+  Drive(1);
+  EXPECT_LT(box->size.x, kBox.x);
+  EXPECT_EQ(box->size.z, kBox.z);
+}
+
+TEST_F(DrawnCarAndWall, ListedMeshesDentInsteadOfTheBody) {
+  GameObject* door = engine.CreateObject("Door", car);
+  auto* doorBox = door->AddComponent<platform::Renderer>();
+  doorBox->size = {0.1f, 1, 1.5f};
+  GameObject* bonnet = engine.CreateObject("Bonnet", car);  // drawn by a mesh, no box of its own
+  SendDamageOn({door, bonnet});
+  Crash(60);
+  EXPECT_LT(doorBox->size.z, 1.5f);
+  EXPECT_LT(bonnet->transform().localScale().z, 1);
+  EXPECT_EQ(bonnet->transform().localScale().x, 1);
+  EXPECT_EQ(box->size, kBox);
+
+  SendDamageOff();
+  EXPECT_EQ(doorBox->size, (Vec3{0.1f, 1, 1.5f}));
+  EXPECT_EQ(bonnet->transform().localScale(), Vec3::One());
+}
+
+TEST_F(DrawnCarAndWall, DeformationReadsAsOnWhateverTheListHolds) {
+  EXPECT_FALSE(Read("deformationOn").AsBool());
+  SendDamageOn({});
+  EXPECT_TRUE(Read("deformationOn").AsBool());
+  EXPECT_EQ(Read("deformMeshCount").AsInt(), 0);
+  SendDamageOff();
+  EXPECT_FALSE(Read("deformationOn").AsBool());
 }
 
 }  // namespace

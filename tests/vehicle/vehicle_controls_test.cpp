@@ -198,6 +198,31 @@ TEST_F(Wheel, ItsPictureShowsTheAngle) {
   EXPECT_NEAR(wheel->transform().localEulerAngles().z, 360 - 90, 0.05f);
 }
 
+TEST_F(Wheel, FedFromOutsideItTakesThatInputAndLeavesFingersAndPictureAlone) {
+  TurnFinger(0, 45);
+  const platform::Quat shown = wheel->transform().localRotation();
+  engine.SendMessage(wheel->gameObject(), "SetWheelInput", platform::Value(-0.3f));
+  EXPECT_TRUE(wheel->fedFromOutside());
+  EXPECT_FALSE(wheel->pressed()) << "the finger it held is let go";
+  EXPECT_EQ(wheel->input, -0.3f);
+
+  engine.ui().PointerMove(0, OnCircle(90));
+  Frames(30);
+  EXPECT_EQ(wheel->input, -0.3f) << "neither turned by the finger nor returning to centre";
+  TurnFinger(0, 90);
+  EXPECT_EQ(wheel->input, -0.3f);
+  EXPECT_TRUE(platform::ApproxEqual(wheel->transform().localRotation(), shown));
+
+  engine.SendMessage(wheel->gameObject(), "SetWheelInput", platform::Value(0.7f));
+  EXPECT_EQ(wheel->input, 0.7f);
+  wheel->gameObject().SetActive(false);
+  EXPECT_EQ(wheel->input, 0) << "a hidden wheel does not keep steering";
+  wheel->gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_EQ(wheel->input, 0);
+  EXPECT_TRUE(wheel->fedFromOutside());
+}
+
 // ---- settings --------------------------------------------------------------------
 
 TEST(VehicleSettingsTest, OneProcessWideInstanceWithThePackagesNumbering) {

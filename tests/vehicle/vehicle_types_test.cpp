@@ -78,6 +78,8 @@ TEST(VehicleTypes, LoadFromSceneFilesByTheirNames) {
   } readables[] = {
       {"VehicleController", "speedKmh"},  {"VehicleController", "damageAmount"}, {"VehicleButtonControl", "input"},
       {"VehicleButtonControl", "pressed"}, {"VehicleWheelControl", "input"},
+      {"VehicleController", "engineRpm"}, {"VehicleController", "deformationOn"},
+      {"VehicleController", "deformMeshCount"},
   };
   for (const auto& r : readables) {
     SCOPED_TRACE(std::string(r.type) + "." + r.field);
@@ -95,6 +97,7 @@ TEST(VehicleTypes, LoadFromSceneFilesByTheirNames) {
       {"VehicleController", "SetDeformMeshes", ArgKind::Object},
       {"VehicleController", "ResetDeformMeshes", ArgKind::None},
       {"VehicleController", "SetDeformation", ArgKind::None},
+      {"VehicleWheelControl", "SetWheelInput", ArgKind::Float},
       {"VehicleCamera", "SwitchTo", ArgKind::Int},
       {"VehicleCamera", "SetTarget", ArgKind::Object},
       {"VehicleCamera", "ChangeCamera", ArgKind::None},

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/physics/physics.h"
+#include "platform/render/rendering.h"
 
 namespace platform {
 
@@ -31,7 +32,25 @@ constexpr float kDamagePerImpactSpeed = 0.02f;  // per m/s above kMinImpactSpeed
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
+// What a dent squashes: the drawn box of the object's renderer, or the object itself.
+Vec3 DentedSize(GameObject& object) {
+  if (const Renderer* r = object.GetComponent<Renderer>()) return r->size;
+  return object.transform().localScale();
+}
+
+void SetDentedSize(GameObject& object, Vec3 size) {
+  if (Renderer* r = object.GetComponent<Renderer>()) r->size = size;
+  else object.transform().SetLocalScale(size);
+}
+
 }  // namespace
+
+float GroundSpeedKmh(const RigidBody& body, const Transform& car) {
+  const Vec3 v = body.velocity;
+  const float forward = Dot(v, car.forward());
+  const float sideways = Dot(v, car.right());
+  return std::sqrt(forward * forward + sideways * sideways) * kKmhPerMs;
+}
 
 void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
   t.Setting("TopSpeedKmh", &VehicleController::TopSpeedKmh);
@@ -49,6 +68,9 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
   t.Readable("speedKmh", [](const VehicleController& c) { return c.speedKmh(); });
   t.Readable("damageAmount", &VehicleController::damageAmount);
   t.Readable("deformMeshCount", [](const VehicleController& c) { return static_cast<int>(c.deformMeshes_.size()); });
+  t.Readable("deformationOn", [](const VehicleController& c) { return c.deformation; });
+  t.Readable("engineRpm", [](const VehicleController& c) { return c.engineRpm(); });
+  t.Readable("gear", [](const VehicleController& c) { return c.gear(); });
   t.Message("ReadUserInput", &VehicleController::ReadUserInput);
   t.Message("SetDeformMeshesLength", &VehicleController::SetDeformMeshesLength);
   t.Message("SetDeformMeshes", &VehicleController::SetDeformMeshes);
@@ -65,11 +87,25 @@ RigidBody* VehicleController::body() const {
 
 float VehicleController::speedKmh() const {
   const RigidBody* rb = body();
-  if (!rb) return 0;
-  const Vec3 v = rb->velocity;
-  const float forward = Dot(v, transform().forward());
-  const float sideways = Dot(v, transform().right());
-  return std::sqrt(forward * forward + sideways * sideways) * kKmhPerMs;
+  return rb ? GroundSpeedKmh(*rb, transform()) : 0;
+}
+
+// ---- engine speed ----------------------------------------------------------------
+
+float VehicleController::ForwardSpeedKmh() const {
+  const RigidBody* rb = body();
+  return rb ? std::fabs(Dot(rb->velocity, transform().forward())) * kKmhPerMs : 0;
+}
+
+int VehicleController::gear() const {
+  const float kmh = ForwardSpeedKmh();
+  for (int g = 0; g < kGearCount - 1; ++g)
+    if (kmh * kGearRatios[g] <= kShiftUpRpm) return g + 1;
+  return kGearCount;
+}
+
+float VehicleController::engineRpm() const {
+  return mathf::Clamp(ForwardSpeedKmh() * kGearRatios[gear() - 1], kIdleRpm, kMaxRpm);
 }
 
 // ---- damage ----------------------------------------------------------------------
@@ -90,7 +126,9 @@ void VehicleController::ResetDeformMeshes() {
 }
 
 void VehicleController::SetDeformation() {
-  if (!deformation) damageAmount = 0;
+  if (deformation) return;
+  damageAmount = 0;
+  Repair();
 }
 
 void VehicleController::OnCollision(const Collision& collision) {
@@ -98,6 +136,38 @@ void VehicleController::OnCollision(const Collision& collision) {
   const float impact = std::fabs(Dot(collision.relativeVelocity, collision.normal));
   if (impact <= kMinImpactSpeed) return;
   damageAmount = std::min(1.0f, damageAmount + (impact - kMinImpactSpeed) * kDamagePerImpactSpeed);
+  DentBody(collision.normal, impact);
+}
+
+void VehicleController::DentBody(Vec3 worldNormal, float impactSpeed) {
+  const float share = (impactSpeed - kMinImpactSpeed) * kDentPerImpactSpeed;
+  if (deformMeshes_.empty()) {
+    // The car's own scale would squash its collider and lamps too, so only its drawn box dents.
+    if (GetComponent<Renderer>()) DentObject(gameObject(), worldNormal, share);
+    return;
+  }
+  for (const Ref<GameObject>& mesh : deformMeshes_)
+    if (GameObject* object = mesh.get()) DentObject(*object, worldNormal, share);
+}
+
+void VehicleController::DentObject(GameObject& object, Vec3 worldNormal, float share) {
+  auto known = std::find_if(dents_.begin(), dents_.end(), [&](const Dent& d) { return d.object.get() == &object; });
+  if (known == dents_.end()) known = dents_.insert(dents_.end(), Dent{Ref<GameObject>(&object), DentedSize(object)});
+  const Vec3 undented = known->undented;
+  const Vec3 along = object.transform().InverseTransformDirection(worldNormal);
+  const Vec3 before = DentedSize(object);
+  auto squash = [share](float size, float direction, float smallest) {
+    return std::max(size * (1 - share * std::fabs(direction)), smallest);
+  };
+  SetDentedSize(object, {squash(before.x, along.x, undented.x * kMinBodyShare),
+                         squash(before.y, along.y, undented.y * kMinBodyShare),
+                         squash(before.z, along.z, undented.z * kMinBodyShare)});
+}
+
+void VehicleController::Repair() {
+  for (const Dent& dent : dents_)
+    if (GameObject* object = dent.object.get()) SetDentedSize(*object, dent.undented);
+  dents_.clear();
 }
 
 // ---- driving ---------------------------------------------------------------------
@@ -108,6 +178,7 @@ RigidBody& VehicleController::EnsureBody() {
   if (!body_) {
     RigidBody* found = GetComponent<RigidBody>();
     body_ = found ? found : gameObject().AddComponent<RigidBody>();
+    body_->drag = 0;  // grip and rolling drag are modelled here
   }
   return *body_;
 }

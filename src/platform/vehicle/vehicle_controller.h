@@ -29,23 +29,45 @@
 //   the car coasts to a stop. They are read again once it is true.
 // Lights: highBeam and indicatorState are kept for the game; they do not
 // change the driving.
+// Engine speed (engineRpm), for a rev counter; it does not change the driving.
+// A five-speed box that always sits in the lowest gear whose engine speed at
+// the car's forward speed stays at or below kShiftUpRpm (so it shifts up
+// there and down again on the way back). The engine speed is the forward
+// speed in km/h (backwards counts the same) times the gear's ratio in rpm per
+// km/h, never below kIdleRpm and never above kMaxRpm. The gears end at about
+// 36, 59, 87, 116 and 144 km/h; past that the top gear revs on to kMaxRpm.
 // Damage: "SetDeformMeshesLength" starts a new list of deformation meshes and
-// switches deformation on; "SetDeformMeshes" adds one mesh (twice given,
-// twice listed); "ResetDeformMeshes" empties the list and switches
-// deformation off. "SetDeformation" (no argument; one given is ignored)
-// applies the choice: with deformation off the car is repaired (damageAmount 0). While deformation is on, every
-// collision harder than kMinImpactSpeed along the contact normal adds to
-// damageAmount (0..1). The `deformation` setting is the same choice.
+// switches deformation on (`deformationOn`), whatever the list then holds;
+// "SetDeformMeshes" adds one mesh (twice given, twice listed);
+// "ResetDeformMeshes" empties the list and switches deformation off.
+// "SetDeformation" (no argument; one given is ignored) applies the choice:
+// with deformation off the car is repaired (damageAmount 0, every dent taken
+// out). While deformation is on, every collision harder than kMinImpactSpeed
+// along the contact normal adds to damageAmount (0..1) and dents the body:
+// - what is dented is each listed mesh object; with an empty list, the car's
+//   own drawn box (the first Renderer on its object; none, no dent);
+// - a dent squashes the drawn box (the object's first Renderer's size; the
+//   object's local scale when it has no renderer) along the contact normal,
+//   seen in that object's own axes, by kDentPerImpactSpeed of its size per
+//   m/s above kMinImpactSpeed; no axis ever shrinks below kMinBodyShare of
+//   the size it had before its first dent.
+// The `deformation` setting is the same choice.
 
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 #include "platform/core/type.h"
 
 namespace platform {
 
 class RigidBody;
+class Transform;
+
+// Ground speed in km/h: the body's velocity within the plane of `car`'s
+// forward and right axes; motion along its up axis does not count.
+float GroundSpeedKmh(const RigidBody& body, const Transform& car);
 
 // The game numbers these 0 off, 1 right, 2 left, 3 all (hazard lights).
 enum class VehicleIndicatorState { Off = 0, Right = 1, Left = 2, All = 3 };
@@ -61,6 +83,13 @@ class VehicleController : public Behaviour {
   static constexpr float kReverseTopSpeedKmh = 30;
   static constexpr float kMaxBoost = 2.5f;
   static constexpr float kMinImpactSpeed = 2;           // m/s along the contact normal
+  static constexpr float kDentPerImpactSpeed = 0.01f;   // share of the size per m/s above kMinImpactSpeed
+  static constexpr float kMinBodyShare = 0.7f;          // of each axis's undented size
+  static constexpr float kIdleRpm = 800;
+  static constexpr float kShiftUpRpm = 6500;
+  static constexpr float kMaxRpm = 7000;
+  static constexpr int kGearCount = 5;
+  static constexpr float kGearRatios[kGearCount] = {180, 110, 75, 56, 45};  // rpm per km/h
 
   // Settings.
   float TopSpeedKmh = 120;
@@ -85,6 +114,9 @@ class VehicleController : public Behaviour {
 
   // Ground speed of the body in km/h; 0 without a body.
   float speedKmh() const;
+  // 1 .. kGearCount, and the engine speed in it (see above).
+  int gear() const;
+  float engineRpm() const;
   RigidBody* body() const;
   const std::vector<Ref<GameObject>>& deformMeshes() const { return deformMeshes_; }
 
@@ -115,8 +147,19 @@ class VehicleController : public Behaviour {
   float Lateral(float sideways, const Inputs& in, float dt) const;
   PlaneVelocity CappedToTopSpeed(PlaneVelocity before, PlaneVelocity after, float dt) const;
   float YawRate(float forward, const Inputs& in) const;  // degrees per second
+  float ForwardSpeedKmh() const;
+
+  // One dented object and the size it had before its first dent.
+  struct Dent {
+    Ref<GameObject> object;
+    Vec3 undented;
+  };
+  void DentBody(Vec3 worldNormal, float impactSpeed);
+  void DentObject(GameObject& object, Vec3 worldNormal, float share);
+  void Repair();
 
   Ref<RigidBody> body_;
+  std::vector<Dent> dents_;
   std::vector<Ref<GameObject>> deformMeshes_;
   bool deformationRequested_ = false;
 };

@@ -20,10 +20,18 @@ void VehicleWheelControl::Describe(TypeBuilder<VehicleWheelControl>& t) {
   t.Readable("input", &VehicleWheelControl::input);
   t.Readable("angle", [](const VehicleWheelControl& c) { return c.angle(); });
   t.Readable("pressed", [](const VehicleWheelControl& c) { return c.pressed(); });
+  t.Readable("fedFromOutside", [](const VehicleWheelControl& c) { return c.fedFromOutside(); });
+  t.Message<&VehicleWheelControl::SetWheelInput>("SetWheelInput");
+}
+
+void VehicleWheelControl::SetWheelInput(float wheelInput) {
+  fedFromOutside_ = true;
+  grabbedBy_ = kNobody;
+  input = wheelInput;
 }
 
 void VehicleWheelControl::OnPointerDown(PointerEventData& data) {
-  if (pressed()) return;
+  if (fedFromOutside_ || pressed()) return;
   grabbedBy_ = data.pointerId;
   lastFinger_ = data.position;
   data.Use();
@@ -40,12 +48,13 @@ void VehicleWheelControl::OnPointerUp(PointerEventData& data) {
 }
 
 void VehicleWheelControl::OnFrame() {
-  if (!pressed()) SetAngle(mathf::MoveTowards(angle_, 0, kReturnSpeed * engine().time().deltaTime()));
+  if (!fedFromOutside_ && !pressed()) SetAngle(mathf::MoveTowards(angle_, 0, kReturnSpeed * engine().time().deltaTime()));
 }
 
 void VehicleWheelControl::OnDisabled() {
   grabbedBy_ = kNobody;
-  SetAngle(0);
+  if (fedFromOutside_) input = 0;
+  else SetAngle(0);
 }
 
 void VehicleWheelControl::TurnTowards(Vec2 finger) {

@@ -14,6 +14,11 @@
 //   clockwise on screen).
 // - Disabling the control (or switching its object off) lets go and centres
 //   the wheel at once.
+// - A wheel drawn and turned by someone else hands its input in with the
+//   message "SetWheelInput" (float). From the first one on, the control stops
+//   tracking fingers, turning its widget and returning to centre: `input` is
+//   the last value received (0 again while the control is switched off, so a
+//   hidden wheel does not keep steering).
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -33,6 +38,10 @@ class VehicleWheelControl : public Behaviour, public PointerHandler {
   float input = 0;
   float angle() const { return angle_; }
   bool pressed() const { return grabbedBy_ != kNobody; }
+  bool fedFromOutside() const { return fedFromOutside_; }
+
+  // Named message.
+  void SetWheelInput(float wheelInput);
 
   void OnPointerDown(PointerEventData& data) override;
   void OnDrag(PointerEventData& data) override;
@@ -49,6 +58,7 @@ class VehicleWheelControl : public Behaviour, public PointerHandler {
   float angle_ = 0;
   int grabbedBy_ = kNobody;
   Vec2 lastFinger_;
+  bool fedFromOutside_ = false;
 };
 
 }  // namespace platform
