@@ -2,11 +2,17 @@
 
 #include "controls/car_buttons.h"
 #include "controls/car_lights.h"
+#include "controls/damage_parts.h"
 #include "controls/dynamic_shader_colors.h"
 #include "controls/horn.h"
 #include "controls/mobile_buttons.h"
 #include "controls/player_car_input.h"
 #include "controls/povorot.h"
+#include "controls/speedometr.h"
+#include "controls/steering_wheel.h"
+#include "controls/tachometer_feed.h"
+#include "controls/tachometr.h"
+#include "controls/toggle_car_damage.h"
 #include "controls/toggle_controls.h"
 #include "scenes/game_controller2.h"
 #include "scenes/gui_controller2.h"
@@ -24,6 +30,12 @@ void RegisterControlsTypes() {
   platform::RegisterType<Horn>();
   platform::RegisterType<Povorot>();
   platform::RegisterType<DynamicShaderColors>();
+  platform::RegisterType<SteeringWheel>();
+  platform::RegisterType<Speedometr>();
+  platform::RegisterType<Tachometr>();
+  platform::RegisterType<TachometerFeed>();
+  platform::RegisterType<ToggleCarDamage>();
+  platform::RegisterType<DamageParts>();
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <exception>
 
+#include "controls/damage_parts.h"
+#include "controls/toggle_car_damage.h"
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
 #include "platform/ui/input.h"
@@ -77,6 +79,8 @@ void GameController::OnCreated() {
 void GameController::OnFirstFrame() {
   Resume();
   calcSpeed = true;
+  // Every component of the chosen car is awake by now to hear the damage choice.
+  SetCarDamage(ToggleCarDamage::StoredCarDamage());
 }
 
 void GameController::OnFrame() {
@@ -152,8 +156,11 @@ void GameController::ResetCar() {
   car.SetRotation(platform::Quat::Euler(0, heading, 0));
 }
 
-void GameController::SetCarDamage(bool /*damage*/) {
-  // Filled in when the cars carry their damage component.
+void GameController::SetCarDamage(bool damage) {
+  DamageParts* parts = curCar ? curCar->GetComponentInChildren<DamageParts>() : nullptr;
+  if (!parts) return;
+  if (damage) parts->SetDamageParts();
+  else parts->SetNoDamageParts();
 }
 
 void GameController::LoadCar() {

@@ -7,6 +7,11 @@
 //
 // Freezing is a time scale of 1e-9 (never 0) with all audio paused; resuming
 // is a time scale of 1 with audio playing.
+//
+// Damage: SetCarDamage switches it on or off through the active car's
+// DamageParts (none, nothing happens). At its first frame, once the chosen
+// car is active, the controller applies the stored choice of the damage
+// switch ("CarDamage" 1 on, anything else off).
 
 #include <string>
 #include <vector>

@@ -1,0 +1,44 @@
+#include "controls/toggle_car_damage.h"
+
+#include "platform/core/fields.h"
+#include "platform/data/prefs_store.h"
+#include "platform/ui/ui.h"
+#include "scenes/game_controller.h"
+
+namespace game {
+
+void ToggleCarDamage::Describe(platform::TypeBuilder<ToggleCarDamage>& t) {
+  t.Setting("toggleCarDamage", &ToggleCarDamage::toggleCarDamage);
+  t.Readable("carDamage", &ToggleCarDamage::carDamage);
+  t.Readable("carDamageInt", &ToggleCarDamage::carDamageInt);
+  t.Message("LoadSetting", &ToggleCarDamage::LoadSetting);
+  t.Message("OnCarDamageToggle", &ToggleCarDamage::OnCarDamageToggle);
+  t.Message("OnBtnOk", &ToggleCarDamage::OnBtnOk);
+  t.Message("SaveSetting", &ToggleCarDamage::SaveSetting);
+}
+
+bool ToggleCarDamage::StoredCarDamage() { return platform::PrefsStore::Current().ReadInt(kCarDamageKey, 0) == 1; }
+
+void ToggleCarDamage::OnCreated() { LoadSetting(); }
+
+void ToggleCarDamage::LoadSetting() {
+  carDamageInt = platform::PrefsStore::Current().ReadInt(kCarDamageKey, 0);
+  carDamage = carDamageInt == 1;
+  platform::Toggle* toggle = toggleCarDamage ? toggleCarDamage->GetComponent<platform::Toggle>() : nullptr;
+  if (toggle) toggle->SetIsOn(carDamage);
+}
+
+void ToggleCarDamage::OnCarDamageToggle(bool damage) { carDamage = damage; }
+
+void ToggleCarDamage::OnBtnOk() {
+  SaveSetting();
+  platform::GameObject* main = engine().FindWithTag("MAIN");
+  if (auto* missionScene = main ? main->GetComponent<GameController>() : nullptr) missionScene->SetCarDamage(carDamage);
+}
+
+void ToggleCarDamage::SaveSetting() {
+  carDamageInt = carDamage ? 1 : 0;
+  platform::PrefsStore::Current().WriteInt(kCarDamageKey, carDamageInt);
+}
+
+}  // namespace game
