@@ -699,3 +699,19 @@ TEST_F(PhysicsTest, TheBroadphaseFindsTheSamePairsAsBruteForce) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsTest, DragSlowsALooseBodyUntilItStandsStill) {
+  RigidBody* loose = Body(Make("loose", {0, 0, 0}), {10, 0, 0});
+  loose->drag = 1;
+  loose->angularVelocity = {0, 2, 0};
+  RigidBody* kept = Body(Make("kept", {0, 0, 50}), {10, 0, 0});
+  Steps(50);  // one second
+  EXPECT_NEAR(loose->velocity.x, 10 * std::pow(1 - kStep, 50), 1e-3f);
+  EXPECT_EQ(kept->velocity.x, 10.0f);
+  Steps(500);
+  EXPECT_EQ(loose->velocity, Vec3::Zero());
+  EXPECT_EQ(loose->angularVelocity, Vec3::Zero());
+  const Vec3 restingAt = loose->transform().position();
+  Steps(50);
+  EXPECT_EQ(loose->transform().position(), restingAt);
+}

@@ -497,6 +497,9 @@ void Physics::MoveBodies(float dt) {
       const float keep = std::max(0.0f, 1 - body->drag * dt);
       body->velocity *= keep;
       body->angularVelocity *= keep;
+      // Drag alone never reaches zero; a body this slow has come to rest.
+      if (body->velocity.SqrLength() < kRestSpeed * kRestSpeed) body->velocity = Vec3::Zero();
+      if (body->angularVelocity.SqrLength() < kRestSpeed * kRestSpeed) body->angularVelocity = Vec3::Zero();
     }
     Transform& t = body->transform();
     if (body->velocity != Vec3::Zero()) t.Translate(body->velocity * dt);

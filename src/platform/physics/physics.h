@@ -43,7 +43,8 @@
 // - A body switched off neither moves nor counts as its colliders' body.
 // - Drag is how a loose body comes to rest: with the default of 1 a pushed
 //   body keeps about e^-t of its speed after t seconds, so it is all but
-//   still within a few. A body whose motion is modelled elsewhere (a car's
+//   still within a few, and once drag has taken it below kRestSpeed (m/s,
+//   or rad/s for its spin) it stands still. A body whose motion is modelled elsewhere (a car's
 //   own grip and rolling drag) sets it to 0 and keeps its velocity until
 //   something changes it; a negative drag counts as 0. A kinematic body keeps
 //   whatever velocity it is given.
@@ -200,6 +201,8 @@ class Physics {
  public:
   // Grid cell edge, metres: a few car lengths.
   static constexpr float kCellSize = 8.0f;
+  // A body with drag that is slower than this has come to rest.
+  static constexpr float kRestSpeed = 0.01f;
   // Solid pairs closer than this stay in contact.
   static constexpr float kContactSlop = 0.01f;
 
