@@ -49,11 +49,12 @@ class Scenario {
       : engine_(engine), options_(options), out_(out) {}
 
   // Runs every step; returns the exit code. With a scene to start with, the
-  // script's leading pref steps fill the store first, then the scene loads.
+  // script's leading pref and money steps fill the store first, then the
+  // scene loads.
   int Run(const Script& script, const std::optional<std::string>& firstScene) {
     bool sceneLoaded = !firstScene;
     for (const Step& step : script.steps) {
-      if (!sceneLoaded && step.verb.rfind("pref ", 0) != 0) {
+      if (!sceneLoaded && !FillsTheStore(step)) {
         LoadScene(*firstScene);
         sceneLoaded = true;
       }
@@ -76,6 +77,8 @@ class Scenario {
     if (!sceneLoaded) LoadScene(*firstScene);
     return 0;
   }
+
+  static bool FillsTheStore(const Step& step) { return step.verb.rfind("pref ", 0) == 0 || step.verb == "money"; }
 
   void Frames(long n) {
     for (long i = 0; i < n; ++i) Frame();

@@ -133,6 +133,9 @@ const std::map<std::string, ArgCheck>& Steps() {
       {"ads show", Count(1, [](auto& a) {
          return a[0].text == "watched" || a[0].text == "skipped" || a[0].text == "failed" ? "" : "expects watched, skipped or failed";
        })},
+      {"web ok", Count(0)},
+      {"web fail", Count(0)},
+      {"money", Count(1, [](auto& a) { return IsInteger(a[0].text) && !a[0].quoted ? "" : "N must be a whole number"; })},
       {"expect text", Count(3, [](auto& a) {
          return IsPath(a[0]) && (a[1].text == "==" || a[1].text == "has") && a[2].quoted ? "" : "expects PATH == \"TEXT\" or PATH has \"TEXT\"";
        })},
@@ -158,8 +161,8 @@ const std::map<std::string, ArgCheck>& Steps() {
   return steps;
 }
 
-// Verbs of two words: "expect text", "pref int", "key down", "ads fill".
-const std::set<std::string> kTwoWordVerbs = {"expect", "pref", "key", "ads"};
+// Verbs of two words: "expect text", "pref int", "key down", "ads fill", "web ok".
+const std::set<std::string> kTwoWordVerbs = {"expect", "pref", "key", "ads", "web"};
 // Pointer verbs that take "at X Y" instead of a widget: "down at 640 360".
 const std::set<std::string> kVerbsWithAt = {"down", "move", "up"};
 

@@ -8,6 +8,8 @@
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/core/value.h"
+#include "platform/services/http.h"
+#include "scenes/player_money.h"
 
 namespace runner {
 
@@ -64,12 +66,34 @@ bool RunFuelStep(const Step& step) {
   return false;
 }
 
+// "web ok", "web fail": every request from then on succeeds or fails at
+// once, without the network.
+bool RunWebStep(const Step& step) {
+  if (step.verb == "web ok") platform::HttpRequest::SetAnswers(platform::HttpAnswers::AlwaysSucceed);
+  else if (step.verb == "web fail") platform::HttpRequest::SetAnswers(platform::HttpAnswers::AlwaysFail);
+  else return false;
+  return true;
+}
+
+// "money N": stored with its digest by the game's own save.
+bool RunMoneyStep(const Step& step) {
+  if (step.verb != "money") return false;
+  game::PlayerMoney::StoreMoney(static_cast<int>(std::stoll(step.args[0].text)));
+  return true;
+}
+
+// What every run starts with: the SDK's defaults and the real network.
+void ResetServices() {
+  platform::AdSdk::Instance().Reset();
+  platform::HttpRequest::SetAnswers(platform::HttpAnswers::RealNetwork);
+}
+
 }  // namespace
 
-void StartGameServices(platform::Engine&) { platform::AdSdk::Instance().Reset(); }
+void StartGameServices(platform::Engine&) { ResetServices(); }
 
 // No SDK answer may reach the game once the engine goes away.
-void StopGameServices(platform::Engine&) { platform::AdSdk::Instance().Reset(); }
+void StopGameServices(platform::Engine&) { ResetServices(); }
 
 // The SDK's clock runs with the frames, and every answer due by then arrives
 // before the frame, so a script plays out the same on any machine.
@@ -79,6 +103,8 @@ void BeforeFrame(platform::Engine&, double realDt) {
   sdk.DeliverDue();
 }
 
-bool RunGameStep(platform::Engine&, const Step& step) { return RunFuelStep(step) || RunAdsStep(step); }
+bool RunGameStep(platform::Engine&, const Step& step) {
+  return RunFuelStep(step) || RunAdsStep(step) || RunWebStep(step) || RunMoneyStep(step);
+}
 
 }  // namespace runner

@@ -36,13 +36,14 @@ void PlayerMoney::OnFirstFrame() {
   LoadMoney();
 }
 
-void PlayerMoney::SaveMoney() {
+void PlayerMoney::SaveMoney() { StoreMoney(money); }
+
+void PlayerMoney::StoreMoney(int amount) {
   // The amount and its digest land together or not at all: a crash between
   // the two would make the next load see a mismatch and reset the money.
-  const std::string amount = AmountText();
-  const std::string digest = Utilities::Md5Sum(amount);
+  const std::string digest = Utilities::Md5Sum(std::to_string(amount));
   platform::PrefsStore::Current().WriteGroup(
-      {{"money", static_cast<int32_t>(money)}, {Utilities::moneyVerifyField, std::string_view(digest)}});
+      {{"money", static_cast<int32_t>(amount)}, {Utilities::moneyVerifyField, std::string_view(digest)}});
 }
 
 void PlayerMoney::LoadMoney() {

@@ -31,6 +31,8 @@ class PlayerMoney : public platform::Behaviour {
   int GetMoney() const { return money; }
   void AddMoney(int _money, bool sound);
   void SaveMoney();
+  // Stores an amount with its digest, as SaveMoney does, without a holder.
+  static void StoreMoney(int amount);
   void LoadMoney();
 
   void OnCreated() override;

@@ -61,6 +61,14 @@ TEST(ScenarioScript, MalformedStepsNameTheLine) {
       {"seed 18446744073709551616", "N must be a whole number from 0 up"},
       {"expect has /Car", "expects PATH#Type"},
       {"expect hasnot /Car#RigidBody.velocity", "expects PATH#Type"},
+      {"web", "incomplete step"},
+      {"web later", "unknown step"},
+      {"web ok now", "expects 0 arguments"},
+      {"money", "expects 1 argument"},
+      {"money lots", "N must be a whole number"},
+      {"money 1.5", "N must be a whole number"},
+      {"money 2147483648", "N must be a whole number"},
+      {"money \"500\"", "N must be a whole number"},
   };
   for (const Case& c : cases) {
     try {
@@ -112,6 +120,17 @@ TEST(ScenarioScript, PointerStepsQuotedPathsAndNewChecks) {
       EXPECT_EQ(tail.from, c.from) << c.line;
     }
   }
+}
+
+TEST(ScenarioScript, WebAndMoneySteps) {
+  Script s = Script::Parse("web ok\nweb fail\nmoney 500\nmoney -2147483648\n", "s.txt");
+  ASSERT_EQ(s.steps.size(), 4u);
+  EXPECT_EQ(s.steps[0].verb, "web ok");
+  EXPECT_TRUE(s.steps[0].args.empty());
+  EXPECT_EQ(s.steps[1].verb, "web fail");
+  EXPECT_EQ(s.steps[2].verb, "money");
+  EXPECT_EQ(s.steps[2].args[0].text, "500");
+  EXPECT_EQ(s.steps[3].args[0].text, "-2147483648");
 }
 
 TEST(ScenarioScript, SeedsAreWholeNumbersFromZeroUp) {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -15,8 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/engine.h"
+
 namespace {
 
+using platform::HttpAnswers;
 using platform::HttpRequest;
 using ::testing::HasSubstr;
 using namespace std::chrono_literals;
@@ -243,6 +247,104 @@ TEST(HttpRequest, RunsManyRequestsAtOnce) {
     EXPECT_EQ(requests[i]->Body(), "body of " + path(i));
   }
   EXPECT_FALSE(stuck->Done());
+}
+
+// ---- answers without the network ------------------------------------------------
+
+// Gives the real network back when a test ends, whatever it chose.
+struct CannedAnswers : ::testing::Test {
+  void TearDown() override { HttpRequest::SetAnswers(HttpAnswers::RealNetwork); }
+};
+
+struct CannedCase {
+  HttpAnswers answers;
+  long status;
+  std::string error;
+};
+
+class HttpCanned : public CannedAnswers, public ::testing::WithParamInterface<CannedCase> {};
+
+TEST_P(HttpCanned, AnswersAtOnceAndSendsNothing) {
+  const CannedCase& expected = GetParam();
+  TinyServer server([](const std::string&) { return TinyServer::Response("200 OK", "from the server"); });
+  HttpRequest::SetAnswers(expected.answers);
+
+  auto request = HttpRequest::Get(server.Url("/ping"));
+
+  EXPECT_TRUE(request->Done());
+  EXPECT_EQ(request->Status(), expected.status);
+  EXPECT_EQ(request->Error(), expected.error);
+  EXPECT_EQ(request->Body(), "");
+  EXPECT_EQ(HttpRequest::answers(), expected.answers);
+  // A real request sent after the canned one is answered first by the
+  // server, so an empty log proves the canned one never reached it.
+  HttpRequest::SetAnswers(HttpAnswers::RealNetwork);
+  auto real = HttpRequest::Get(server.Url("/real"));
+  ASSERT_TRUE(WaitUntilDone(*real));
+  EXPECT_EQ(real->Body(), "from the server");
+  EXPECT_THAT(server.RequestLines(), ::testing::ElementsAre("GET /real HTTP/1.1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HttpCanned,
+                         ::testing::Values(CannedCase{HttpAnswers::AlwaysSucceed, 200, ""},
+                                           CannedCase{HttpAnswers::AlwaysFail, 0, "network error"}));
+
+TEST_F(CannedAnswers, AnUnreachableAddressSucceedsWhenToldTo) {
+  HttpRequest::SetAnswers(HttpAnswers::AlwaysSucceed);
+  auto request = HttpRequest::Get("http://127.0.0.1:1/nobody-listens");
+  EXPECT_TRUE(request->Done());
+  EXPECT_EQ(request->Error(), "");
+}
+
+TEST_F(CannedAnswers, TheRealNetworkIsTheDefault) { EXPECT_EQ(HttpRequest::answers(), HttpAnswers::RealNetwork); }
+
+// A routine sends a request at its first frame and waits for the answer.
+class Asker : public platform::Behaviour {
+  KB_COMPONENT_PLAIN(Asker)
+ public:
+  std::shared_ptr<HttpRequest> request;
+  bool answered = false;
+
+  platform::Routine Ask() {
+    request = HttpRequest::Get("http://127.0.0.1:1/check");
+    co_await platform::WaitForRequest(request);
+    answered = true;
+  }
+  void OnFirstFrame() override { StartRoutine(Ask()); }
+};
+
+TEST_F(CannedAnswers, AWaitingRoutineHasItsAnswerByTheNextFrame) {
+  for (HttpAnswers answers : {HttpAnswers::AlwaysSucceed, HttpAnswers::AlwaysFail}) {
+    HttpRequest::SetAnswers(answers);
+    platform::Engine engine;
+    auto* asker = engine.CreateObject("Asker")->AddComponent<Asker>();
+    engine.Frame(1.0 / 60);
+    ASSERT_TRUE(asker->request);
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(asker->answered);
+    EXPECT_EQ(asker->request->Error().empty(), answers == HttpAnswers::AlwaysSucceed);
+  }
+}
+
+TEST_F(CannedAnswers, CanBeChosenWhileOtherThreadsSendRequests) {
+  HttpRequest::SetAnswers(HttpAnswers::AlwaysSucceed);
+  std::atomic<bool> stop{false};
+  std::thread chooser([&] {
+    for (int i = 0; !stop; ++i)
+      HttpRequest::SetAnswers(i % 2 == 0 ? HttpAnswers::AlwaysSucceed : HttpAnswers::AlwaysFail);
+  });
+  std::vector<std::thread> senders;
+  for (int t = 0; t < 4; ++t)
+    senders.emplace_back([] {
+      for (int i = 0; i < 200; ++i) {
+        auto request = HttpRequest::Get("http://127.0.0.1:1/x");
+        EXPECT_TRUE(request->Done());
+        EXPECT_TRUE(request->Error().empty() ? request->Status() == 200 : request->Error() == "network error");
+      }
+    });
+  for (std::thread& sender : senders) sender.join();
+  stop = true;
+  chooser.join();
 }
 
 }  // namespace

@@ -191,7 +191,17 @@ HttpRequest::HttpRequest(std::string url, double timeoutSeconds)
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, double timeoutSeconds) {
   std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url), timeoutSeconds));
-  HttpWorker::Instance().Submit(request);
+  switch (answers()) {
+    case HttpAnswers::AlwaysSucceed:
+      request->Finish(200, {}, {});
+      break;
+    case HttpAnswers::AlwaysFail:
+      request->Finish(0, {}, kNetworkError);
+      break;
+    case HttpAnswers::RealNetwork:
+      HttpWorker::Instance().Submit(request);
+      break;
+  }
   return request;
 }
 

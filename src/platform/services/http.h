@@ -14,6 +14,15 @@
 // - An HTTP status of 400 or more counts as an error ("HTTP 404"); Status()
 //   and Body() still hold what the server sent.
 // - The timeout covers the whole request; zero or less means no limit.
+// - Answers without the network (tests, the headless runner): after
+//   SetAnswers(AlwaysSucceed) every request made from then on succeeds with
+//   status 200 and an empty body, after SetAnswers(AlwaysFail) it ends with
+//   the error "network error" and status 0; either way nothing is sent, and
+//   the answer is there when Get returns, so it has arrived before the next
+//   frame and a routine waiting for it resumes in that frame at the latest.
+//   SetAnswers(RealNetwork), the default, goes back to the network. The
+//   choice may be changed from any thread; requests already under way keep
+//   going to the network.
 
 #include <atomic>
 #include <memory>
@@ -25,9 +34,16 @@ namespace platform {
 
 class HttpWorker;
 
+enum class HttpAnswers { RealNetwork, AlwaysSucceed, AlwaysFail };
+
 class HttpRequest {
  public:
+  static constexpr const char* kNetworkError = "network error";
+
   static std::shared_ptr<HttpRequest> Get(std::string url, double timeoutSeconds = 10);
+
+  static void SetAnswers(HttpAnswers answers) { answers_.store(answers, std::memory_order_relaxed); }
+  static HttpAnswers answers() { return answers_.load(std::memory_order_relaxed); }
 
   bool Done() const { return done_.load(std::memory_order_acquire); }
   // Empty on success, otherwise a readable reason.
@@ -45,6 +61,8 @@ class HttpRequest {
   friend class HttpWorker;
   HttpRequest(std::string url, double timeoutSeconds);
   void Finish(long status, std::string body, std::string error);
+
+  static inline std::atomic<HttpAnswers> answers_{HttpAnswers::RealNetwork};
 
   const std::string url_;
   const double timeoutSeconds_;
