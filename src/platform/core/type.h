@@ -25,6 +25,10 @@
 // numbers read as int, other numbers as float, Vec2 as [x, y, 0]. An
 // operation returning anything else stays callable but is not readable;
 // that is decided when the class is compiled.
+//
+// An operation without argument that returns a Routine is a waiting routine:
+// called by name (a button, a message, a script's `call`) it starts as a
+// routine on its component, like StartRoutine(Op()).
 
 #include <cstring>
 #include <functional>
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 #include "platform/core/value.h"
 
 namespace platform {
@@ -199,6 +204,13 @@ template <class A> A ArgFrom(const Value& value) {
 
 void RegisterTypeByName(const ComponentType& type);
 
+// What a call by name does with an operation's result: a routine starts on
+// the component, anything else is dropped.
+template <class R> void Finish(Component& c, R&& result) {
+  if constexpr (std::is_same_v<std::remove_cvref_t<R>, Routine>) c.StartRoutine(std::move(result));
+  else (void)result;
+}
+
 template <class Op> struct OperationTraits;
 template <class C, class R> struct OperationTraits<R (C::*)()> {
   using Arg = void;
@@ -304,8 +316,9 @@ class TypeBuilder {
     type_.messages.emplace_back(
         std::move(name), Traits::kKind,
         +[](const MessageInfo&, Component& c, const Value& v) {
-          if constexpr (std::is_void_v<A>) (void)(static_cast<T&>(c).*Op)();
-          else (static_cast<T&>(c).*Op)(detail::ArgFrom<A>(v));
+          if constexpr (!std::is_void_v<A>) (static_cast<T&>(c).*Op)(detail::ArgFrom<A>(v));
+          else if constexpr (std::is_void_v<typename Traits::Result>) (static_cast<T&>(c).*Op)();
+          else detail::Finish(c, (static_cast<T&>(c).*Op)());
         },
         Op);
     using R = typename Traits::Result;
@@ -326,7 +339,11 @@ class TypeBuilder {
   template <class R, class Op> TypeBuilder& AddMessage(std::string name, Op op) {
     type_.messages.emplace_back(
         std::move(name), ArgKind::None,
-        +[](const MessageInfo& m, Component& c, const Value&) { (void)(static_cast<T&>(c).*m.As<Op>())(); }, op);
+        +[](const MessageInfo& m, Component& c, const Value&) {
+          if constexpr (std::is_void_v<R>) (static_cast<T&>(c).*m.As<Op>())();
+          else detail::Finish(c, (static_cast<T&>(c).*m.As<Op>())());
+        },
+        op);
     if constexpr (detail::IsReadableResult<R>()) {
       type_.messages.back().read = +[](const MessageInfo& m, const Component& c) {
         return detail::ResultValue((detail::ReadTarget<T>(c).*m.As<Op>())());
