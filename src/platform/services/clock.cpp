@@ -1,5 +1,6 @@
 #include "platform/services/clock.h"
 
+#include <cctype>
 #include <cmath>
 #include <ctime>
 
@@ -23,6 +24,25 @@ Duration FromSeconds(double seconds) {
   return std::chrono::round<Duration>(std::chrono::duration<double>(seconds));
 }
 
+std::chrono::sys_seconds WholeSeconds(Clock::TimePoint instant) {
+  return std::chrono::floor<std::chrono::seconds>(instant);
+}
+
+std::tm LocalParts(std::chrono::sys_seconds instant) {
+  const std::time_t t = static_cast<std::time_t>(instant.time_since_epoch().count());
+  std::tm parts{};
+  localtime_r(&t, &parts);
+  return parts;
+}
+
+// The instant of local `parts`, letting the zone decide daylight saving.
+std::optional<std::chrono::sys_seconds> InstantOf(std::tm parts) {
+  parts.tm_isdst = -1;
+  const std::time_t t = std::mktime(&parts);
+  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+  return std::chrono::sys_seconds{std::chrono::seconds{t}};
+}
+
 }  // namespace
 
 Clock::TimePoint Clock::UtcNow() {
@@ -38,10 +58,7 @@ double Clock::UtcSeconds() {
 LocalDateTime Clock::LocalTime() {
   // Whole seconds, rounded down, so that a reading just before midnight never
   // shows the next day.
-  const auto seconds = std::chrono::floor<std::chrono::seconds>(UtcNow().time_since_epoch());
-  const std::time_t instant = static_cast<std::time_t>(seconds.count());
-  std::tm parts{};
-  localtime_r(&instant, &parts);
+  const std::tm parts = LocalParts(WholeSeconds(UtcNow()));
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
@@ -64,5 +81,39 @@ void Clock::Advance(double seconds) {
 void Clock::UseSystem() { State() = ClockState{}; }
 
 bool Clock::IsManual() { return State().manual; }
+
+std::string FormatLocalTime(Clock::TimePoint instant, std::string_view pattern) {
+  const std::tm parts = LocalParts(WholeSeconds(instant));
+  char text[256];
+  const size_t length = std::strftime(text, sizeof text, std::string(pattern).c_str(), &parts);
+  return std::string(text, length);
+}
+
+std::optional<Clock::TimePoint> ParseLocalTime(std::string_view text, std::string_view pattern) {
+  const std::string whole(text);
+  std::tm parts{};
+  parts.tm_year = 70;
+  parts.tm_mday = 1;
+  const char* rest = strptime(whole.c_str(), std::string(pattern).c_str(), &parts);
+  if (!rest) return std::nullopt;
+  while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
+  if (*rest != '\0') return std::nullopt;
+  const std::optional<std::chrono::sys_seconds> instant = InstantOf(parts);
+  if (!instant) return std::nullopt;
+  // mktime rolls February 30 over into March; such a day was never written.
+  const std::tm back = LocalParts(*instant);
+  if (back.tm_year != parts.tm_year || back.tm_mon != parts.tm_mon || back.tm_mday != parts.tm_mday)
+    return std::nullopt;
+  return Clock::TimePoint{*instant};
+}
+
+Clock::TimePoint AddLocalDays(Clock::TimePoint instant, int days) {
+  const std::chrono::sys_seconds whole = WholeSeconds(instant);
+  std::tm parts = LocalParts(whole);
+  parts.tm_mday += days;
+  const std::optional<std::chrono::sys_seconds> moved = InstantOf(parts);
+  if (!moved) return instant + std::chrono::days(days);
+  return *moved + (instant - whole);
+}
 
 }  // namespace platform

@@ -7,6 +7,9 @@
 // amount. Main thread only.
 
 #include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -42,5 +45,19 @@ class Clock {
   static void UseSystem();
   static bool IsManual();
 };
+
+// Local dates and times as text, in the process's time zone (TZ); `pattern`
+// is a strftime pattern ("%m/%d/%Y %H:%M:%S").
+// - Writing drops the fraction of a second, so reading back gives the whole
+//   second at or before the instant written.
+// - Reading takes the whole text (trailing blanks aside); text that does not
+//   fit the pattern, or names a day that does not exist (February 30), gives
+//   none.
+std::string FormatLocalTime(Clock::TimePoint instant, std::string_view pattern);
+std::optional<Clock::TimePoint> ParseLocalTime(std::string_view text, std::string_view pattern);
+// The same local wall time `days` calendar days later (earlier when
+// negative), fraction kept: across a daylight-saving change a day is 23 or
+// 25 hours long.
+Clock::TimePoint AddLocalDays(Clock::TimePoint instant, int days);
 
 }  // namespace platform

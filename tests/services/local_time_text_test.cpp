@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/services/clock.h"
+
+namespace {
+
+using namespace std::chrono;
+using platform::Clock;
+using platform::FormatLocalTime;
+using platform::ParseLocalTime;
+
+constexpr const char* kPattern = "%m/%d/%Y %H:%M:%S";
+
+// Runs in a zone given by each test, putting the process's zone back after.
+class LocalTimeTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* zone = std::getenv("TZ")) savedZone_ = zone;
+    UseZone("XST-05:30");
+  }
+  void TearDown() override {
+    if (savedZone_) setenv("TZ", savedZone_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+  static void UseZone(const char* zone) {
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  static Clock::TimePoint Utc(year_month_day date, hours h, minutes m, seconds s) { return sys_days{date} + h + m + s; }
+
+ private:
+  std::optional<std::string> savedZone_;
+};
+
+TEST_F(LocalTimeTextTest, WritesLocalTimeWithoutTheFractionAndReadsItBack) {
+  const Clock::TimePoint instant = Utc(2024y / 2 / 28, 20h, 15min, 7s) + 900ms;
+  EXPECT_EQ(FormatLocalTime(instant, kPattern), "02/29/2024 01:45:07");
+  EXPECT_EQ(ParseLocalTime("02/29/2024 01:45:07", kPattern), Utc(2024y / 2 / 28, 20h, 15min, 7s));
+  EXPECT_EQ(FormatLocalTime(instant, "%Y-%m-%d %H.%M"), "2024-02-29 01.45");
+  EXPECT_EQ(ParseLocalTime("02/29/2024 01:45:07  ", kPattern), Utc(2024y / 2 / 28, 20h, 15min, 7s))
+      << "trailing blanks are no part of the text";
+}
+
+TEST_F(LocalTimeTextTest, TextThatDoesNotFitThePatternIsUnreadable) {
+  for (const char* text : {"", "soon", "02/29/2024", "02/29/2024 01:45:07 tomorrow", "13/01/2024 00:00:00",
+                           "02/30/2024 10:00:00", "2024-02-29 01:45:07"}) {
+    EXPECT_EQ(ParseLocalTime(text, kPattern), std::nullopt) << '"' << text << '"';
+  }
+}
+
+TEST_F(LocalTimeTextTest, ADayLaterIsTheSameWallTimeAlsoAcrossDaylightSaving) {
+  UseZone("EST5EDT,M3.2.0,M11.1.0");
+  struct Case {
+    Clock::TimePoint from;
+    Clock::TimePoint to;
+  };
+  const Case cases[] = {
+      {Utc(2024y / 3 / 9, 17h, 0min, 0s) + 250ms, Utc(2024y / 3 / 10, 16h, 0min, 0s) + 250ms},  // 23 hours
+      {Utc(2024y / 11 / 2, 16h, 0min, 0s), Utc(2024y / 11 / 3, 17h, 0min, 0s)},                 // 25 hours
+      {Utc(2024y / 5 / 14, 9h, 30min, 0s), Utc(2024y / 5 / 15, 9h, 30min, 0s)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::AddLocalDays(c.from, 1), c.to) << FormatLocalTime(c.from, kPattern);
+    EXPECT_EQ(FormatLocalTime(platform::AddLocalDays(c.from, 1), "%H:%M:%S"), FormatLocalTime(c.from, "%H:%M:%S"));
+  }
+  EXPECT_EQ(platform::AddLocalDays(Utc(2024y / 3 / 10, 16h, 0min, 0s), -1), Utc(2024y / 3 / 9, 17h, 0min, 0s));
+}
+
+}  // namespace
