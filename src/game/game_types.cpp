@@ -3,6 +3,7 @@
 #include "ads/ads_types.h"
 #include "controls/controls_types.h"
 #include "fuel/fuel_types.h"
+#include "garage/garage_types.h"
 #include "missions/missions_types.h"
 
 #include "platform/core/engine_types.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
   RegisterControlsTypes();
   RegisterMissionsTypes();
   RegisterWorldTypes();
+  RegisterGarageTypes();
 }
 
 }  // namespace game
