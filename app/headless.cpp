@@ -1,5 +1,6 @@
 #include "headless.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "game/boot.h"
 #include "platform/audio/audio.h"
 #include "platform/services/clock.h"
+#include "platform/services/desktop.h"
 #include "platform/core/engine.h"
 #include "platform/ui/input.h"
 #include "platform/core/log.h"
@@ -42,6 +44,36 @@ bool ParseFloats(const std::string& text, std::vector<float>& out) {
   }
   return true;
 }
+
+// Every address the game hands to the web opener while it lives, in order;
+// nothing is launched.
+class OpenedAddresses {
+ public:
+  OpenedAddresses() {
+    platform::SetUrlOpener([this](std::string_view url) {
+      addresses_.emplace_back(url);
+      return true;
+    });
+  }
+  ~OpenedAddresses() { platform::SetUrlOpener({}); }
+  OpenedAddresses(const OpenedAddresses&) = delete;
+  OpenedAddresses& operator=(const OpenedAddresses&) = delete;
+
+  bool AnyContains(const std::string& text) const {
+    return std::any_of(addresses_.begin(), addresses_.end(),
+                       [&](const std::string& url) { return url.find(text) != std::string::npos; });
+  }
+  // As an expect reports what it saw instead.
+  std::string Described() const {
+    if (addresses_.empty()) return "no address opened";
+    std::string text;
+    for (const std::string& url : addresses_) text += (text.empty() ? "\"" : ", \"") + url + "\"";
+    return text;
+  }
+
+ private:
+  std::vector<std::string> addresses_;
+};
 
 class Scenario {
  public:
@@ -436,6 +468,15 @@ class Scenario {
       bool written = log_.Contains(a[0].text);
       return Expect(written == (verb == "expect log"), written ? "it was written" : "no such line");
     }
+    if (verb == "expect opened" || verb == "expect notopened") {
+      const bool opened = opened_.AnyContains(a[0].text);
+      return Expect(opened == (verb == "expect opened"), opened_.Described());
+    }
+    // The engine is made for this run, so its request is one made since the script started.
+    if (verb == "expect quit" || verb == "expect noquit") {
+      const bool asked = engine_.quitRequested();
+      return Expect(asked == (verb == "expect quit"), asked ? "the game asked to quit" : "no request to quit");
+    }
     if (RunGameStep(engine_, step)) return;
     throw StepError{"this step is not available in this build"};
   }
@@ -444,6 +485,7 @@ class Scenario {
   const RunOptions& options_;
   std::ostream& out_;
   platform::LogCapture log_;
+  OpenedAddresses opened_;
 };
 
 // Checks everything the script will need before anything runs.

@@ -157,6 +157,10 @@ const std::map<std::string, ArgCheck>& Steps() {
       {"expect audio", Count(1, [](auto& a) { return a[0].text == "paused" || a[0].text == "playing" ? "" : "expects paused or playing"; })},
       {"expect log", Count(1, [](auto& a) { return a[0].quoted ? "" : "TEXT must be in double quotes"; })},
       {"expect nolog", Count(1, [](auto& a) { return a[0].quoted ? "" : "TEXT must be in double quotes"; })},
+      {"expect opened", Count(1, [](auto& a) { return a[0].quoted ? "" : "TEXT must be in double quotes"; })},
+      {"expect notopened", Count(1, [](auto& a) { return a[0].quoted ? "" : "TEXT must be in double quotes"; })},
+      {"expect quit", Count(0)},
+      {"expect noquit", Count(0)},
   };
   return steps;
 }

@@ -4,6 +4,7 @@
 #include "controls/controls_types.h"
 #include "fuel/fuel_types.h"
 #include "garage/garage_types.h"
+#include "menu/menu_types.h"
 #include "missions/missions_types.h"
 
 #include "platform/core/engine_types.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
   RegisterMissionsTypes();
   RegisterWorldTypes();
   RegisterGarageTypes();
+  RegisterMenuTypes();
 }
 
 }  // namespace game

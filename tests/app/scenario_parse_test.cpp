@@ -69,6 +69,12 @@ TEST(ScenarioScript, MalformedStepsNameTheLine) {
       {"money 1.5", "N must be a whole number"},
       {"money 2147483648", "N must be a whole number"},
       {"money \"500\"", "N must be a whole number"},
+      {"expect opened vk.com", "TEXT must be in double quotes"},
+      {"expect notopened", "expects 1 argument"},
+      {"expect opened \"vk\" \"fb\"", "expects 1 argument"},
+      {"expect quit now", "expects 0 arguments"},
+      {"expect noquit \"yes\"", "expects 0 arguments"},
+      {"expect quits", "unknown step"},
   };
   for (const Case& c : cases) {
     try {
@@ -131,6 +137,18 @@ TEST(ScenarioScript, WebAndMoneySteps) {
   EXPECT_EQ(s.steps[2].verb, "money");
   EXPECT_EQ(s.steps[2].args[0].text, "500");
   EXPECT_EQ(s.steps[3].args[0].text, "-2147483648");
+}
+
+TEST(ScenarioScript, OpenedAndQuitChecks) {
+  Script s = Script::Parse("expect opened \"vk.com\"\nexpect notopened \"\"\nexpect quit\nexpect noquit\n", "s.txt");
+  ASSERT_EQ(s.steps.size(), 4u);
+  EXPECT_EQ(s.steps[0].verb, "expect opened");
+  EXPECT_EQ(s.steps[0].args[0].text, "vk.com");
+  EXPECT_EQ(s.steps[1].verb, "expect notopened");
+  EXPECT_TRUE(s.steps[1].args[0].quoted);
+  EXPECT_EQ(s.steps[2].verb, "expect quit");
+  EXPECT_TRUE(s.steps[2].args.empty());
+  EXPECT_EQ(s.steps[3].verb, "expect noquit");
 }
 
 TEST(ScenarioScript, SeedsAreWholeNumbersFromZeroUp) {

@@ -1,16 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
-#include "headless.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/data/prefs_store.h"
 #include "platform/services/http.h"
-#include "support/scratch_dir.h"
+#include "runner_fixture.h"
 
 namespace {
 
@@ -48,28 +45,13 @@ void WebProbe::Describe(platform::TypeBuilder<WebProbe>& t) {
   t.Message("Ask", &WebProbe::Ask);
 }
 
-struct WebAndMoneySteps : ::testing::Test {
-  testing_support::ScratchDir dir;
-  std::ostringstream out, err;
-
+struct WebAndMoneySteps : runner_testing::RunnerTest {
   void SetUp() override {
     platform::RegisterType<WebProbe>();
-    std::filesystem::create_directories(dir / "content/scenes");
-    std::ofstream(dir / "content/game.json") << R"({ "scenes": ["probe"], "settings": { "moneyDigestSalt": "PrbSalt" } })";
-    std::ofstream(dir / "content/scenes/probe.json") << R"({ "objects": [
+    WriteContent(R"({ "scenes": ["probe"], "settings": { "moneyDigestSalt": "PrbSalt" } })",
+                 {{"probe", R"({ "objects": [
       { "name": "Main", "components": [ { "type": "PlayerMoney" } ] },
-      { "name": "Probe", "components": [ { "type": "WebProbe" } ] } ] })";
-  }
-
-  int Run(const std::string& script, std::optional<std::string> scene = {}) {
-    std::ofstream(dir / "script.txt") << script;
-    runner::RunOptions options;
-    options.content = dir / "content";
-    options.prefs = dir / "prefs.db";
-    options.script = dir / "script.txt";
-    options.scene = std::move(scene);
-    options.seed = 1;
-    return runner::RunHeadless(options, out, err);
+      { "name": "Probe", "components": [ { "type": "WebProbe" } ] } ] })"}});
   }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/ui/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/ui.h"
 
 namespace platform {
@@ -22,7 +23,8 @@ Engine::Engine()
       audio_(std::make_unique<Audio>(*this)),
       interface_(std::make_unique<Interface>(*this)),
       rendering_(std::make_unique<Rendering>(*this)),
-      assets_(std::make_unique<Assets>(*this)) {
+      assets_(std::make_unique<Assets>(*this)),
+      tweens_(std::make_unique<Tweens>(*this)) {
   // A second engine (a throwaway one that checks a scene file) does not take
   // over; the one that runs frames is current.
   if (!currentEngine) currentEngine = this;
@@ -75,6 +77,9 @@ void Engine::Frame(double realDeltaTime) {
   RunList(kFrameList, "OnFrame", [](Component& c) { c.OnFrame(); });
   RunScheduled();
   RunRoutines();
+  // Tweens move after the frame's code and routines have started or paused
+  // them, and before the late calls, which then see this frame's rectangles.
+  tweens_->Update();
   RunList(kLateList, "OnLateFrame", [](Component& c) { c.OnLateFrame(); });
 
   rendering_->UpdateVisibility();

@@ -12,13 +12,14 @@
 //  6. every-frame calls;
 //  7. scheduled calls that fell due (scaled time);
 //  8. waiting routines;
-//  9. late calls;
-// 10. renderer visibility, then the interface pass;
-// 11. a requested scene load (so a load asked for during a frame happens at
+//  9. tweens advance;
+// 10. late calls;
+// 11. renderer visibility, then the interface pass;
+// 12. a requested scene load (so a load asked for during a frame happens at
 //     its end);
-// 12. destruction of everything whose destruction was requested, last, so
+// 13. destruction of everything whose destruction was requested, last, so
 //     that objects stay usable for the whole frame in which they were destroyed;
-// 13. per-frame input (keys down/up) is cleared.
+// 14. per-frame input (keys down/up) is cleared.
 // Each call list is walked by index up to its length at the start of the
 // pass: a component added during a pass starts next frame, one removed during
 // a pass is skipped.
@@ -46,6 +47,7 @@ class Audio;
 class Interface;
 class Rendering;
 class Assets;
+class Tweens;
 
 enum class MessageMode { NoReceiverRequired, ReceiverExpected };
 
@@ -141,6 +143,7 @@ class Engine {
   Interface& ui() { return *interface_; }
   Rendering& rendering() { return *rendering_; }
   Assets& assets() { return *assets_; }
+  Tweens& tweens() { return *tweens_; }
 
   // Runs f on every created component of an active object (trigger and
   // collision events), each call guarded like any callback.
@@ -246,6 +249,7 @@ class Engine {
   std::unique_ptr<Interface> interface_;
   std::unique_ptr<Rendering> rendering_;
   std::unique_ptr<Assets> assets_;
+  std::unique_ptr<Tweens> tweens_;
 };
 
 }  // namespace platform

@@ -1,0 +1,16 @@
+#include "menu/exit_by_esc_btn.h"
+
+#include "platform/core/fields.h"
+#include "platform/ui/input.h"
+
+namespace game {
+
+void ExitByEscBtn::Describe(platform::TypeBuilder<ExitByEscBtn>& t) {
+  t.Setting("exitLevel", &ExitByEscBtn::exitLevel);
+}
+
+void ExitByEscBtn::OnFrame() {
+  if (engine().input().GetKeyDown("Escape")) engine().LoadScene(exitLevel);
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "menu/level_loader.h"
+
+#include "platform/core/fields.h"
+#include "platform/data/prefs_store.h"
+
+namespace game {
+
+void LevelLoader::Describe(platform::TypeBuilder<LevelLoader>& t) {
+  t.Setting("readLevelFromPrefs", &LevelLoader::readLevelFromPrefs);
+  t.Setting("levelName", &LevelLoader::levelName);
+  t.Message("LoadLevel", &LevelLoader::LoadLevel);
+}
+
+void LevelLoader::OnFirstFrame() {
+  if (readLevelFromPrefs) {
+    platform::PrefsStore& store = platform::PrefsStore::Current();
+    levelName = kFallbackLevel;
+    if (store.Contains(kPlayerLevelKey)) levelName = store.ReadString(kPlayerLevelKey);
+  }
+  LoadLevel();
+}
+
+void LevelLoader::LoadLevel() { engine().LoadScene(levelName); }
+
+}  // namespace game
