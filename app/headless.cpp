@@ -494,10 +494,7 @@ void CheckInputs(const RunOptions& options, const platform::GameContent& content
   if (options.scene) scenes.push_back(*options.scene);
   if (script)
     for (const std::string& s : script->ScenesUsed()) scenes.push_back(s);
-  for (const std::string& name : scenes) {
-    if (!content.Lists(name)) throw BadInput("scene \"" + name + "\" is not listed in " + (content.folder / "game.json").string());
-    platform::CheckSceneFile(content.SceneFile(name), "scenes/" + name + ".json");
-  }
+  for (const std::string& name : scenes) content.CheckScene(name);
 }
 
 }  // namespace
@@ -538,6 +535,9 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     err << e.what() << "\n";
     return 2;
   } catch (const platform::ContentError& e) {
+    err << e.what() << "\n";
+    return 2;
+  } catch (const platform::StoreRefused& e) {
     err << e.what() << "\n";
     return 2;
   }

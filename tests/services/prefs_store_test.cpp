@@ -2,20 +2,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/services/clock.h"
 #include "platform/core/log.h"
+#include "services/support/prefs_files.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -25,50 +23,10 @@ using platform::LogCapture;
 using platform::LogLevel;
 using platform::PrefsStore;
 using ::testing::HasSubstr;
-
-// A second, plain connection to the same file, to see what really is on disk.
-class RawDatabase {
- public:
-  explicit RawDatabase(const fs::path& file) {
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK) << sqlite3_errmsg(db_);
-  }
-  ~RawDatabase() { sqlite3_close(db_); }
-  RawDatabase(const RawDatabase&) = delete;
-  RawDatabase& operator=(const RawDatabase&) = delete;
-
-  void Exec(const std::string& sql) {
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-  }
-
-  // The first column of the first row as text, or "<none>".
-  std::string Query(const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
-    std::string result = "<none>";
-    if (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(statement, 0);
-      result = text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
-    }
-    sqlite3_finalize(statement);
-    return result;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+using ::testing::Not;
+using testing_support::RawDatabase;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 const std::vector<std::pair<std::string, int32_t>> kIntEntries = {
     {"money", 1500},
@@ -298,6 +256,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile,
                                            Damage{"TruncatedDatabase", WriteTruncatedDatabase},
                                            Damage{"ForeignSchema", WriteForeignSchema}),
                          [](const ::testing::TestParamInfo<Damage>& kind) { return std::string(kind.param.name); });
+
+TEST_F(PrefsStoreTest, EmptyFileIsAFreshStore) {
+  WriteFile(file_, "");
+
+  LogCapture log;
+  auto store = OpenStore();
+
+  EXPECT_EQ(log.Lines().size(), 0u);
+  EXPECT_TRUE(store->persists());
+  EXPECT_FALSE(store->Contains("money"));
+  store->WriteInt("money", 3);
+  EXPECT_EQ(OpenStore()->ReadInt("money"), 3);
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr("damaged")));
+  }
+}
 
 TEST_F(PrefsStoreTest, SecondDamageInTheSameSecondKeepsTheFirst) {
   platform::Clock::Freeze(std::chrono::sys_days{std::chrono::year{2024} / 3 / 5});

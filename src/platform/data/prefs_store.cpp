@@ -2,15 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 #include <utility>
+#include <vector>
 
-#include "platform/services/clock.h"
 #include "platform/core/log.h"
+#include "platform/services/clock.h"
 
 namespace platform {
 namespace {
@@ -24,13 +25,29 @@ constexpr const char* kCreateTable =
 constexpr const char* kReadSql = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kWriteSql =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kReadAllSql = "SELECT key, value FROM prefs";
 
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+constexpr int kLookFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
 constexpr int kBusyTimeoutMs = 2000;
+
+// The files SQLite keeps beside a store while it works on it.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 
 struct Failure {
   int code = SQLITE_OK;
   std::string message;
+
+  bool ok() const { return code == SQLITE_OK; }
+  int primary() const { return code & 0xff; }
+  // Damage is what SQLite finds in the bytes of the file; a missing
+  // descriptor, a full disk, a permission or a lock says nothing about them.
+  bool IsDamage() const { return primary() == SQLITE_CORRUPT || primary() == SQLITE_NOTADB; }
+  bool IsInUse() const { return primary() == SQLITE_BUSY || primary() == SQLITE_LOCKED; }
+  // The file was reached, and the database said no to the content.
+  bool IsRefusal() const {
+    return primary() == SQLITE_CONSTRAINT || primary() == SQLITE_TOOBIG || primary() == SQLITE_MISMATCH;
+  }
 };
 
 struct DatabaseCloser {
@@ -66,7 +83,11 @@ Failure FailureOf(sqlite3* db, int code) {
   return {code, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
 }
 
-void LogFailure(std::string_view what, std::string_view key, sqlite3* db, int code);
+// A database whose "prefs" is not the store's table is not a store.
+Failure AsStoreFailure(Failure failure) {
+  if (failure.primary() == SQLITE_ERROR) failure = {SQLITE_NOTADB, "not a preference store: " + failure.message};
+  return failure;
+}
 
 // Looks `key` up with the read statement; true when its row came back (the
 // statement stays on the row until it is reset). A failure is logged.
@@ -74,12 +95,20 @@ bool StepRead(sqlite3_stmt* read, std::string_view key, sqlite3* db) {
   BindText(read, 1, key);
   const int code = sqlite3_step(read);
   if (code == SQLITE_ROW) return true;
-  if (code != SQLITE_DONE) LogFailure("reading", key, db, code);
+  if (code != SQLITE_DONE) {
+    Log::Error("prefs: reading \"" + std::string(key) + "\" failed: " + FailureOf(db, code).message);
+  }
   return false;
 }
 
-void LogFailure(std::string_view what, std::string_view key, sqlite3* db, int code) {
-  Log::Error("prefs: " + std::string(what) + " \"" + std::string(key) + "\" failed: " + FailureOf(db, code).message);
+std::variant<int32_t, std::string> Owned(const std::variant<int32_t, std::string_view>& value) {
+  if (const int32_t* number = std::get_if<int32_t>(&value)) return *number;
+  return std::string(std::get<std::string_view>(value));
+}
+
+std::variant<int32_t, std::string_view> Viewed(const std::variant<int32_t, std::string>& value) {
+  if (const int32_t* number = std::get_if<int32_t>(&value)) return *number;
+  return std::string_view(std::get<std::string>(value));
 }
 
 std::string UtcStamp() {
@@ -124,10 +153,96 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
   return target;
 }
 
-// A file held by another connection is in use, not damaged.
-bool IsInUse(const Failure& failure) {
-  const int primary = failure.code & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+std::string KindOf(const fs::file_status& status) {
+  switch (status.type()) {
+    case fs::file_type::directory: return "a directory";
+    case fs::file_type::fifo: return "a named pipe";
+    case fs::file_type::character: return "a character device";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::socket: return "a socket";
+    default: return "not a file";
+  }
+}
+
+void RefuseUnlessRegularFile(const fs::path& file) {
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (!fs::exists(status) || fs::is_regular_file(status)) return;
+  throw StoreRefused("prefs: " + file.string() + " is " + KindOf(status) +
+                     ", not a regular file; preferences cannot be kept there");
+}
+
+// Known not to be there: a path that cannot be looked at, or a link that
+// leads nowhere yet, counts as there.
+bool IsMissing(const fs::path& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type() == fs::file_type::not_found;
+}
+
+// What one attempt at opening makes: the missing folders, and the file with
+// its companions when the file was not there before. After a failed attempt,
+// Undo removes exactly those, so that nothing half made passes for a store.
+class Making {
+ public:
+  explicit Making(const fs::path& file) : file_(file), fileWasThere_(!IsMissing(file)) {
+    for (const char* suffix : kCompanions) {
+      const fs::path companion = WithSuffix(file, suffix);
+      if (IsMissing(companion)) newCompanions_.push_back(companion);
+    }
+    for (fs::path folder = file.parent_path(); !folder.empty() && IsMissing(folder); folder = folder.parent_path()) {
+      madeFolders_.push_back(folder);
+    }
+    std::error_code error;
+    if (!madeFolders_.empty()) fs::create_directories(file.parent_path(), error);
+  }
+
+  void Undo() const {
+    std::error_code ignored;
+    if (!fileWasThere_) {
+      fs::remove(file_, ignored);
+      for (const fs::path& companion : newCompanions_) fs::remove(companion, ignored);
+    }
+    // Deepest first; a folder that is not empty stays.
+    for (const fs::path& folder : madeFolders_) fs::remove(folder, ignored);
+  }
+
+ private:
+  fs::path file_;
+  bool fileWasThere_;
+  std::vector<fs::path> newCompanions_;
+  std::vector<fs::path> madeFolders_;
+};
+
+// SQLite reads a file it is told cannot change without locks, shared memory
+// or a log, so even in a folder where it may make none of them. That is safe
+// only while no other process writes the file (no lock was in the way) and the
+// main file alone holds every commit (no journal, no log with frames beside it).
+bool CanBeReadAsItIs(const fs::path& file, const Failure& failure) {
+  std::error_code error;
+  const fs::path log = WithSuffix(file, "-wal");
+  return !failure.IsInUse() && fs::is_regular_file(file, error) && !fs::exists(WithSuffix(file, "-journal"), error) &&
+         (!fs::exists(log, error) || fs::file_size(log, error) == 0);
+}
+
+// The file as an SQLite URI that reads it as it is: every byte of the path
+// but the unreserved ones is escaped.
+std::optional<std::string> AsItIsUri(const fs::path& file) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(file, error);
+  if (error) return std::nullopt;
+  std::string uri = "file://";
+  for (const unsigned char c : absolute.string()) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos;
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 }  // namespace
@@ -139,9 +254,9 @@ class PrefsStore::Connection {
  public:
   // Opens, checks and configures the database; null, with the reason in
   // `failure`, when it cannot be used.
-  static std::unique_ptr<Connection> Open(const std::string& location, Failure& failure) {
+  static std::unique_ptr<Connection> Open(const std::string& location, int flags, Failure& failure) {
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(location.c_str(), &raw, kOpenFlags, nullptr);
+    const int code = sqlite3_open_v2(location.c_str(), &raw, flags, nullptr);
     auto connection = std::unique_ptr<Connection>(new Connection(Database(raw)));
     if (code != SQLITE_OK) {
       failure = FailureOf(raw, code);
@@ -151,8 +266,10 @@ class PrefsStore::Connection {
     // The checks come first and only read, and until they pass SQLite must not
     // delete a log it finds, so a damaged file is moved aside as it was found.
     connection->KeepLogOnClose(true);
-    if (!connection->Check(failure) || !connection->Exec(kCreateTable, failure) || !connection->Prepare(failure) ||
+    if (!connection->Check(failure) || !connection->MakeTable(failure) || !connection->Prepare(failure) ||
         !connection->Configure(location, failure)) {
+      // A file that is not damaged stays in use; SQLite tidies its log away.
+      if (!failure.IsDamage()) connection->KeepLogOnClose(false);
       return nullptr;
     }
     connection->KeepLogOnClose(false);
@@ -160,11 +277,44 @@ class PrefsStore::Connection {
   }
 
   sqlite3* db() const { return db_.get(); }
+  bool readOnly() const { return sqlite3_db_readonly(db(), "main") == 1; }
 
   // Runs a statement that returns no rows.
   int Run(sqlite3_stmt* statement) {
     ResetOnExit reset(statement);
     return sqlite3_step(statement);
+  }
+
+  // Lands the entries in one transaction; the first failure, if any.
+  Failure Write(std::span<const Entry> entries) {
+    int code = Run(begin.get());
+    if (code != SQLITE_DONE) return FailureOf(db(), code);
+    for (const Entry& entry : entries) {
+      code = WriteOne(entry);
+      if (code != SQLITE_DONE) {
+        return RolledBack({code, "writing \"" + std::string(entry.key) + "\": " + sqlite3_errmsg(db())});
+      }
+    }
+    code = Run(commit.get());
+    if (code != SQLITE_DONE) return RolledBack(FailureOf(db(), code));
+    return {};
+  }
+
+  // Copies every row of `source` in one transaction: all of them or none.
+  bool CopyFrom(Connection& source) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(source.db(), kReadAllSql, -1, &raw, nullptr) != SQLITE_OK) return false;
+    Statement rows(raw);
+    if (Run(begin.get()) != SQLITE_DONE) return false;
+    int code = sqlite3_step(raw);
+    for (; code == SQLITE_ROW; code = sqlite3_step(raw)) {
+      sqlite3_bind_value(write.get(), 1, sqlite3_column_value(raw, 0));
+      sqlite3_bind_value(write.get(), 2, sqlite3_column_value(raw, 1));
+      if (Run(write.get()) != SQLITE_DONE) break;
+    }
+    const bool copied = code == SQLITE_DONE && Run(commit.get()) == SQLITE_DONE;
+    if (!copied) RolledBack({});
+    return copied;
   }
 
   Statement read;
@@ -179,6 +329,24 @@ class PrefsStore::Connection {
   void KeepLogOnClose(bool keep) {
     int persist = keep ? 1 : 0;
     sqlite3_file_control(db(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  }
+
+  int WriteOne(const Entry& entry) {
+    sqlite3_stmt* statement = write.get();
+    ResetOnExit reset(statement);
+    BindText(statement, 1, entry.key);
+    if (const int32_t* number = std::get_if<int32_t>(&entry.value)) {
+      sqlite3_bind_int(statement, 2, *number);
+    } else {
+      BindText(statement, 2, std::get<std::string_view>(entry.value));
+    }
+    return sqlite3_step(statement);
+  }
+
+  // SQLite may already have rolled back by itself after some failures.
+  Failure RolledBack(Failure failure) {
+    if (!sqlite3_get_autocommit(db())) Run(rollback.get());
+    return failure;
   }
 
   bool Exec(const char* sql, Failure& failure) {
@@ -201,20 +369,17 @@ class PrefsStore::Connection {
     return std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "");
   }
 
-  bool Configure(const std::string& location, Failure& failure) {
-    const std::optional<std::string> mode = QueryText("PRAGMA journal_mode = WAL", failure);
-    if (!mode) return false;
-    if (*mode != "wal" && *mode != "memory") {
-      Log::Warning("prefs: " + location + " runs in journal mode " + *mode + " instead of WAL");
-    }
-    return Exec("PRAGMA synchronous = NORMAL", failure);
-  }
-
   bool Check(Failure& failure) {
     const std::optional<std::string> verdict = QueryText("PRAGMA quick_check", failure);
     if (!verdict) return false;
     if (*verdict != "ok") failure = {SQLITE_CORRUPT, "integrity check: " + *verdict};
     return *verdict == "ok";
+  }
+
+  bool MakeTable(Failure& failure) {
+    const bool made = Exec(kCreateTable, failure);
+    if (!made) failure = AsStoreFailure(std::move(failure));
+    return made;
   }
 
   // Preparing against the table also proves its columns and key are right.
@@ -228,8 +393,83 @@ class PrefsStore::Connection {
     sqlite3_stmt* raw = nullptr;
     const int code = sqlite3_prepare_v3(db(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     statement.reset(raw);
-    if (code != SQLITE_OK) failure = FailureOf(db(), code);
+    if (code != SQLITE_OK) failure = AsStoreFailure(FailureOf(db(), code));
     return code == SQLITE_OK;
+  }
+
+  // A read-only file stays in the journal mode it has.
+  bool Configure(const std::string& location, Failure& failure) {
+    if (readOnly()) return true;
+    const std::optional<std::string> mode = QueryText("PRAGMA journal_mode = WAL", failure);
+    if (!mode) return false;
+    if (*mode != "wal" && *mode != "memory") {
+      Log::Warning("prefs: " + location + " runs in journal mode " + *mode + " instead of WAL");
+    }
+    return Exec("PRAGMA synchronous = NORMAL", failure);
+  }
+};
+
+class PrefsStore::Opening {
+ public:
+  static std::unique_ptr<PrefsStore> Open(const fs::path& file) {
+    RefuseUnlessRegularFile(file);
+    Failure failure;
+    if (auto store = OpenFile(file, failure)) return store;
+    if (failure.IsDamage()) return ReplaceDamaged(file, failure);
+    return FallBackToMemory(file, failure);
+  }
+
+ private:
+  static std::unique_ptr<PrefsStore> OpenFile(const fs::path& file, Failure& failure) {
+    const Making making(file);
+    auto connection = Connection::Open(file.string(), kOpenFlags, failure);
+    if (!connection) {
+      making.Undo();
+      return nullptr;
+    }
+    const bool readOnly = connection->readOnly();
+    auto store = std::unique_ptr<PrefsStore>(new PrefsStore(std::move(connection), file));
+    if (readOnly) {
+      Log::Error("prefs: " + file.string() +
+                 " is read-only; keeping this run's changes in memory, nothing will persist");
+      store->keepsInMemory_ = true;
+    }
+    return store;
+  }
+
+  static std::unique_ptr<PrefsStore> ReplaceDamaged(const fs::path& file, const Failure& damage) {
+    std::string why;
+    const std::optional<fs::path> moved = MoveAside(file, why);
+    if (!moved) {
+      Log::Error("prefs: cannot use " + file.string() + " (" + damage.message + ") nor move it aside (" + why +
+                 "); keeping preferences in memory, nothing will persist");
+      return InMemory();
+    }
+    Log::Warning("prefs: " + file.string() + " is damaged (" + damage.message + "); moved it to " + moved->string() +
+                 " and started a fresh store");
+    Failure failure;
+    if (auto store = OpenFile(file, failure)) return store;
+    return FallBackToMemory(file, failure);
+  }
+
+  // The file stays as it is; the run starts from what it holds, if it can be read.
+  static std::unique_ptr<PrefsStore> FallBackToMemory(const fs::path& file, const Failure& failure) {
+    std::unique_ptr<PrefsStore> store = InMemory();
+    if (CanBeReadAsItIs(file, failure) && CopyInto(*store, file)) {
+      Log::Error("prefs: cannot open " + file.string() + " for writing (" + failure.message +
+                 "); starting from the values it holds and keeping this run's changes in memory, nothing will persist");
+    } else {
+      Log::Error("prefs: cannot open " + file.string() + " (" + failure.message +
+                 "); keeping preferences in memory, nothing will persist");
+    }
+    return store;
+  }
+
+  static bool CopyInto(PrefsStore& store, const fs::path& file) {
+    const std::optional<std::string> uri = AsItIsUri(file);
+    Failure failure;
+    auto source = uri ? Connection::Open(*uri, kLookFlags, failure) : nullptr;
+    return source && store.connection_->CopyFrom(*source);
   }
 };
 
@@ -240,37 +480,12 @@ PrefsStore::~PrefsStore() = default;
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
   Failure failure;
-  auto connection = Connection::Open(":memory:", failure);
+  auto connection = Connection::Open(":memory:", kOpenFlags, failure);
   if (!connection) throw std::runtime_error("prefs: cannot make a store in memory: " + failure.message);
   return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(connection), {}));
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
-  std::error_code error;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-
-  Failure failure;
-  if (auto connection = Connection::Open(file.string(), failure)) {
-    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(connection), file));
-  }
-  if (fs::exists(file, error) && !IsInUse(failure)) {
-    std::string why;
-    const std::optional<fs::path> moved = MoveAside(file, why);
-    if (!moved) {
-      Log::Error("prefs: cannot use " + file.string() + " (" + failure.message + ") nor move it aside (" + why +
-                 "); keeping preferences in memory, nothing will persist");
-      return InMemory();
-    }
-    Log::Warning("prefs: " + file.string() + " is damaged (" + failure.message + "); moved it to " + moved->string() +
-                 " and started a fresh store");
-    if (auto connection = Connection::Open(file.string(), failure)) {
-      return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(connection), file));
-    }
-  }
-  Log::Error("prefs: cannot open " + file.string() + " (" + failure.message +
-             "); keeping preferences in memory, nothing will persist");
-  return InMemory();
-}
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) { return Opening::Open(file); }
 
 namespace {
 
@@ -292,6 +507,10 @@ void PrefsStore::SetCurrent(std::unique_ptr<PrefsStore> store) {
 }
 
 int32_t PrefsStore::ReadInt(std::string_view key, int32_t fallback) {
+  if (const Value* kept = KeptInMemory(key)) {
+    const int32_t* number = std::get_if<int32_t>(kept);
+    return number != nullptr ? *number : fallback;
+  }
   sqlite3_stmt* read = connection_->read.get();
   ResetOnExit reset(read);
   if (!StepRead(read, key, connection_->db()) || sqlite3_column_type(read, 0) != SQLITE_INTEGER) return fallback;
@@ -301,6 +520,10 @@ int32_t PrefsStore::ReadInt(std::string_view key, int32_t fallback) {
 }
 
 std::string PrefsStore::ReadString(std::string_view key, std::string_view fallback) {
+  if (const Value* kept = KeptInMemory(key)) {
+    const std::string* text = std::get_if<std::string>(kept);
+    return text != nullptr ? *text : std::string(fallback);
+  }
   sqlite3_stmt* read = connection_->read.get();
   ResetOnExit reset(read);
   if (!StepRead(read, key, connection_->db()) || sqlite3_column_type(read, 0) != SQLITE_TEXT)
@@ -311,52 +534,67 @@ std::string PrefsStore::ReadString(std::string_view key, std::string_view fallba
 }
 
 bool PrefsStore::Contains(std::string_view key) {
+  if (KeptInMemory(key) != nullptr) return true;
   sqlite3_stmt* read = connection_->read.get();
   ResetOnExit reset(read);
   return StepRead(read, key, connection_->db());
 }
 
-void PrefsStore::WriteInt(std::string_view key, int32_t value) { Write({key, value}); }
-
-void PrefsStore::WriteString(std::string_view key, std::string_view value) { Write({key, value}); }
-
-bool PrefsStore::Write(const Entry& entry) {
-  sqlite3_stmt* write = connection_->write.get();
-  ResetOnExit reset(write);
-  BindText(write, 1, entry.key);
-  if (const int32_t* number = std::get_if<int32_t>(&entry.value)) {
-    sqlite3_bind_int(write, 2, *number);
-  } else {
-    BindText(write, 2, std::get<std::string_view>(entry.value));
-  }
-  const int code = sqlite3_step(write);
-  if (code != SQLITE_DONE) LogFailure("writing", entry.key, connection_->db(), code);
-  return code == SQLITE_DONE;
+void PrefsStore::WriteInt(std::string_view key, int32_t value) {
+  const Entry entry{key, value};
+  Write({&entry, 1});
 }
 
-bool PrefsStore::WriteGroup(std::initializer_list<Entry> entries) {
-  Connection& connection = *connection_;
-  const int began = connection.Run(connection.begin.get());
-  if (began != SQLITE_DONE) {
-    Log::Error("prefs: cannot start a group write: " + FailureOf(connection.db(), began).message);
-    return false;
+void PrefsStore::WriteString(std::string_view key, std::string_view value) {
+  const Entry entry{key, value};
+  Write({&entry, 1});
+}
+
+bool PrefsStore::WriteGroup(std::initializer_list<Entry> entries) { return Write({entries.begin(), entries.size()}); }
+
+bool PrefsStore::Write(std::span<const Entry> entries) {
+  if (!keepsInMemory_) {
+    const Failure failure = connection_->Write(entries);
+    if (failure.ok()) return true;
+    if (failure.IsRefusal()) {
+      Log::Error("prefs: " + failure.message);
+      return false;
+    }
+    const std::string where = file_.empty() ? std::string("the store in memory") : file_.string();
+    Log::Error("prefs: cannot write to " + where + " (" + failure.message +
+               "); keeping this run's changes in memory from now on");
+    keepsInMemory_ = true;
   }
-  bool written = true;
-  for (const Entry& entry : entries) {
-    written = Write(entry);
-    if (!written) break;
-  }
-  if (written) {
-    const int committed = connection.Run(connection.commit.get());
-    written = committed == SQLITE_DONE;
-    if (!written) Log::Error("prefs: cannot commit a group write: " + FailureOf(connection.db(), committed).message);
-  }
-  // SQLite may already have rolled back by itself after some failures.
-  if (!written && !sqlite3_get_autocommit(connection.db())) connection.Run(connection.rollback.get());
-  return written;
+  KeepInMemory(entries);
+  return true;
+}
+
+void PrefsStore::KeepInMemory(std::span<const Entry> entries) {
+  for (const Entry& entry : entries) keptInMemory_.insert_or_assign(std::string(entry.key), Owned(entry.value));
+}
+
+const PrefsStore::Value* PrefsStore::KeptInMemory(std::string_view key) const {
+  if (keptInMemory_.empty()) return nullptr;
+  const auto found = keptInMemory_.find(key);
+  return found != keptInMemory_.end() ? &found->second : nullptr;
+}
+
+// All of it in one transaction, so the file goes from one consistent state to
+// the next.
+bool PrefsStore::LandKeptChanges() {
+  if (file_.empty() || connection_->readOnly()) return false;
+  std::vector<Entry> entries;
+  entries.reserve(keptInMemory_.size());
+  for (const auto& [key, value] : keptInMemory_) entries.push_back({key, Viewed(value)});
+  if (!connection_->Write(entries).ok()) return false;
+  keptInMemory_.clear();
+  keepsInMemory_ = false;
+  Log::Info("prefs: the changes kept in memory are now in " + file_.string());
+  return true;
 }
 
 void PrefsStore::Flush() {
+  if (keepsInMemory_ && !LandKeptChanges()) return;
   const int code =
       sqlite3_wal_checkpoint_v2(connection_->db(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (code != SQLITE_OK) Log::Warning("prefs: checkpoint failed: " + FailureOf(connection_->db(), code).message);

@@ -9,25 +9,60 @@
 //   synchronous=NORMAL: a commit is in the log file once the call returns, so a
 //   crash of the process loses nothing written. A power cut or an operating
 //   system crash may lose the last commits, but never leaves the file damaged.
-//   Flush() only folds the log back into the main file.
+//   Flush() folds the log back into the main file.
 // - WriteGroup lands all its entries in one transaction, or none of them.
-// - A damaged file found by Open is moved aside to
+//
+// Opening:
+// - A path that is not a regular file (a directory, a named pipe, a device, a
+//   socket) is refused: Open throws StoreRefused and touches nothing.
+// - An empty file is a fresh store.
+// - Only a file that is damaged is moved aside: one that SQLite reports as
+//   corrupt or as not a database, that fails its quick check, or that holds a
+//   database without the store's table. It goes to
 //   "<file>.damaged-YYYYMMDD-HHMMSS" (UTC, with its -wal and -shm companions),
-//   one warning is logged, and a fresh store starts in its place. When no file
-//   can be made at all, Open logs one error and returns a store in memory:
-//   the game runs on, but nothing persists.
-// - A failed write logs an error; the game is not interrupted.
+//   one warning is logged, and a fresh store starts in its place.
+// - A file that cannot be used for another reason (too few file descriptors,
+//   a full disk, no permission, a read-only folder, a lock held elsewhere) is
+//   left exactly as it is (SQLite may leave its empty -wal and -shm beside
+//   it), and one error is logged. The run goes on from memory, starting from
+//   the values the file holds when they can still be read without writing
+//   anything (never while another process holds a lock).
+// - A read-only file is opened for reading, with one error logged; this run's
+//   writes stay in memory.
+// - When making a new store fails half way (a full disk), Open removes the
+//   file and folders that it made itself, so no empty file is left to pass
+//   for a store without saves on the next run.
+//
+// Writing:
+// - A write the database refuses (a constraint, a value too big) logs an
+//   error and changes nothing.
+// - A write that cannot reach the file (disk full, read-only, I/O error, a
+//   lock held too long) is kept in memory instead, and so is every later
+//   write of the run: reads and Contains see them, so the run stays
+//   consistent, and the file keeps the state it had. One error is logged for
+//   the whole run. Flush() tries to land everything kept in memory in one
+//   transaction; once that succeeds, the store writes to the file again.
 // - A store, and the current store, belong to the main thread.
 
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace platform {
+
+// Open's answer to a path that must not be made into a store; what() names
+// the path and what it is.
+class StoreRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class PrefsStore {
  public:
@@ -36,6 +71,8 @@ class PrefsStore {
     std::variant<int32_t, std::string_view> value;
   };
 
+  // Throws StoreRefused for a path that is not a regular file; any other
+  // trouble is logged and gives a store that keeps its changes in memory.
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
   static std::unique_ptr<PrefsStore> InMemory();
 
@@ -45,6 +82,8 @@ class PrefsStore {
   // Replaces the current store; a null store puts a fresh one in memory.
   // References taken from Current() end with the store they refer to.
   static void SetCurrent(std::unique_ptr<PrefsStore> store);
+  // Opens the file and makes it current; a refused path throws StoreRefused
+  // and leaves the current store as it was.
   static void Use(const std::filesystem::path& file) { SetCurrent(Open(file)); }
 
   ~PrefsStore();
@@ -61,23 +100,36 @@ class PrefsStore {
 
   bool Contains(std::string_view key);
 
-  // Writes every entry in one transaction. Returns false, with nothing
-  // written, if any entry could not be written.
+  // Writes every entry in one transaction (or keeps them all in memory, when
+  // the file cannot take them). Returns false, with nothing changed, when the
+  // database refused an entry.
   bool WriteGroup(std::initializer_list<Entry> entries);
 
-  // Moves everything committed from the log into the main file.
+  // Moves everything committed from the log into the main file, after landing
+  // what was kept in memory.
   void Flush();
 
-  // Where the store lives; empty for a store in memory.
+  // Where the store reads from; empty for a store in memory.
   const std::filesystem::path& file() const { return file_; }
+  // False while this run's changes stay in memory only.
+  bool persists() const { return !file_.empty() && !keepsInMemory_; }
 
  private:
   class Connection;
+  class Opening;  // the steps of Open
+  using Value = std::variant<int32_t, std::string>;
+
   PrefsStore(std::unique_ptr<Connection> connection, std::filesystem::path file);
-  bool Write(const Entry& entry);
+
+  bool Write(std::span<const Entry> entries);
+  void KeepInMemory(std::span<const Entry> entries);
+  bool LandKeptChanges();
+  const Value* KeptInMemory(std::string_view key) const;
 
   std::unique_ptr<Connection> connection_;
   std::filesystem::path file_;
+  bool keepsInMemory_ = false;
+  std::map<std::string, Value, std::less<>> keptInMemory_;
 };
 
 }  // namespace platform

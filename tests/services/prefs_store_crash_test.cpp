@@ -1,0 +1,80 @@
+// A writer process saving money and its digest together is killed at random
+// moments, over and over; every reopening must find at least the last
+// acknowledged amount and no less than it found before, with a digest that
+// matches.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/data/prefs_store.h"
+#include "platform/services/digest.h"
+#include "services/support/writer_process.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using platform::PrefsStore;
+
+constexpr int kKills = 200;
+// Most kills come this long at most after the first acknowledged write; every
+// fourth comes before it, while the writer starts and opens the store.
+constexpr int kLongestWritingMicroseconds = 3000;
+constexpr int kKillsWhileOpening = 4;
+
+TEST(PrefsStoreCrash, KilledWritersLoseNothingAndKeepMoneyAndDigestTogether) {
+  testing_support::ScratchDir dir;
+  const std::string file = (dir / "prefs.db").string();
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("random seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> writing(0, kLongestWritingMicroseconds);
+  std::uniform_real_distribution<double> opening(0, 1);
+  std::chrono::steady_clock::duration startup{};
+
+  int32_t acknowledged = 0;
+  int32_t saved = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const auto started = std::chrono::steady_clock::now();
+    testing_support::WriterProcess writer({"open", file, "money-loop"});
+    std::vector<std::string> lines;
+    if (kill % kKillsWhileOpening == 0) {
+      std::this_thread::sleep_for(startup * opening(random));
+    } else {
+      if (std::optional<std::string> first = writer.NextLine()) lines.push_back(*first);
+      startup = std::chrono::steady_clock::now() - started;
+      std::this_thread::sleep_for(std::chrono::microseconds(writing(random)));
+    }
+    writer.Kill();
+    for (std::string& line : writer.Lines()) lines.push_back(std::move(line));
+    for (const std::string& line : lines) {
+      ASSERT_EQ(line.rfind("ack ", 0), 0u) << "the writer said: " << line;
+      acknowledged = std::stoi(line.substr(4));
+    }
+
+    platform::LogCapture log;
+    auto store = PrefsStore::Open(file);
+    ASSERT_EQ(log.Lines().size(), 0u) << "after kill " << kill << ": " << log.Lines().front().text;
+    const int32_t money = store->ReadInt("money");
+    ASSERT_GE(money, acknowledged) << "after kill " << kill << " an acknowledged write is lost";
+    ASSERT_GE(money, saved) << "after kill " << kill << " a write seen on disk before is lost";
+    ASSERT_EQ(store->Contains("money"), store->Contains("money md5")) << "after kill " << kill;
+    if (store->Contains("money")) {
+      ASSERT_EQ(store->ReadString("money md5"), platform::Md5Hex(std::to_string(money))) << "after kill " << kill;
+    }
+    saved = money;
+  }
+  EXPECT_GT(acknowledged, 0) << "no write was ever acknowledged";
+  RecordProperty("kills", kKills);
+  RecordProperty("acknowledged", acknowledged);
+}
+
+}  // namespace
