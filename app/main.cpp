@@ -2,12 +2,14 @@
 //   kerbside run  [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]
 //                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N]
 //   kerbside play [--content DIR] [--prefs FILE] [--scene NAME]
+//   kerbside check [--content DIR]
 
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
 
+#include "check.h"
 #include "headless.h"
 #include "scenario.h"
 
@@ -24,14 +26,15 @@ int Usage(const std::string& problem) {
   std::cerr << "kerbside: " << problem << "\n"
             << "usage: kerbside run [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]\n"
             << "                    [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N]\n"
-            << "       kerbside play [--content DIR] [--prefs FILE] [--scene NAME]\n";
+            << "       kerbside play [--content DIR] [--prefs FILE] [--scene NAME]\n"
+            << "       kerbside check [--content DIR]\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage("say run or play");
+  if (argc < 2) return Usage("say run, play or check");
   const std::string command = argv[1];
   std::map<std::string, std::string> flags;
   for (int i = 2; i < argc; ++i) {
@@ -51,6 +54,11 @@ int main(int argc, char** argv) {
 
   runner::RunOptions options;
   if (flags.count("--content")) options.content = flags["--content"];
+  if (command == "check") {
+    for (const auto& [flag, value] : flags)
+      if (flag != "--content") return Usage("check takes --content DIR only, not " + flag);
+    return runner::CheckContent(options.content, std::cout, std::cerr);
+  }
   options.prefs = flags.count("--prefs") ? std::filesystem::path(flags["--prefs"]) : DefaultPrefs();
   if (flags.count("--scene")) options.scene = flags["--scene"];
   if (flags.count("--script")) options.script = flags["--script"];

@@ -24,7 +24,7 @@ platform::PrefsStore& Store() { return platform::PrefsStore::Current(); }
 void GarageController::Describe(platform::TypeBuilder<GarageController>& t) {
   t.Setting("freeCoinsReward", &GarageController::freeCoinsReward);
   t.Setting("cars", &GarageController::cars);
-  t.Setting("menuSceneName", &GarageController::menuSceneName);
+  t.SceneName("menuSceneName", &GarageController::menuSceneName);
   t.Setting("connectionTestUrl", &GarageController::connectionTestUrl);
   t.Readable("curCarIndex", &GarageController::curCarIndex);
   t.Readable("selCarIndex", &GarageController::selCarIndex);

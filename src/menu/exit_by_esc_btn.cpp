@@ -6,7 +6,7 @@
 namespace game {
 
 void ExitByEscBtn::Describe(platform::TypeBuilder<ExitByEscBtn>& t) {
-  t.Setting("exitLevel", &ExitByEscBtn::exitLevel);
+  t.SceneName("exitLevel", &ExitByEscBtn::exitLevel);
 }
 
 void ExitByEscBtn::OnFrame() {

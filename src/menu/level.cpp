@@ -10,7 +10,7 @@ namespace game {
 void Level::Describe(platform::TypeBuilder<Level>& t) {
   t.Setting("isLocked", &Level::isLocked);
   t.Setting("openingLevelName", &Level::openingLevelName);
-  t.Setting("levelName", &Level::levelName);
+  t.SceneName("levelName", &Level::levelName);
   t.Message("OnBtnLevel", &Level::OnBtnLevel);
 }
 

@@ -7,7 +7,7 @@ namespace game {
 
 void LevelLoader::Describe(platform::TypeBuilder<LevelLoader>& t) {
   t.Setting("readLevelFromPrefs", &LevelLoader::readLevelFromPrefs);
-  t.Setting("levelName", &LevelLoader::levelName);
+  t.SceneName("levelName", &LevelLoader::levelName);
   t.Message("LoadLevel", &LevelLoader::LoadLevel);
 }
 

@@ -16,9 +16,9 @@ void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
 }  // namespace
 
 void MainMenuController::Describe(platform::TypeBuilder<MainMenuController>& t) {
-  t.Setting("playLevel", &MainMenuController::playLevel);
-  t.Setting("freeRideLevel", &MainMenuController::freeRideLevel);
-  t.Setting("garageLevel", &MainMenuController::garageLevel);
+  t.SceneName("playLevel", &MainMenuController::playLevel);
+  t.SceneName("freeRideLevel", &MainMenuController::freeRideLevel);
+  t.SceneName("garageLevel", &MainMenuController::garageLevel);
   t.Setting("vkLink", &MainMenuController::vkLink);
   t.Setting("fbLink", &MainMenuController::fbLink);
   t.Setting("menuPanel", &MainMenuController::menuPanel);

@@ -5,6 +5,8 @@
 
 namespace game {
 
+const int Patches::kBuildVersionCode = KB_VERSION_CODE;
+
 void Patches::Describe(platform::TypeBuilder<Patches>& t) {
   t.Setting("newVersionCode", &Patches::newVersionCode);
   t.Readable("oldVersionCode", &Patches::oldVersionCode);

@@ -26,7 +26,7 @@ platform::Color Readable(Channels c) {
 void ScreenFader1::Describe(platform::TypeBuilder<ScreenFader1>& t) {
   t.Setting("fadeSpeed", &ScreenFader1::fadeSpeed);
   t.Setting("showLogoDelay", &ScreenFader1::showLogoDelay);
-  t.Setting("nextLevelName", &ScreenFader1::nextLevelName);
+  t.SceneName("nextLevelName", &ScreenFader1::nextLevelName);
   t.Readable("image", &ScreenFader1::image);
   t.Readable("colorWhite1", [](const ScreenFader1& f) { return Readable(f.colorWhite1); });
   t.Readable("colorBlack", [](const ScreenFader1& f) { return Readable(f.colorBlack); });

@@ -5,7 +5,7 @@
 namespace game {
 
 void SelectLevelController::Describe(platform::TypeBuilder<SelectLevelController>& t) {
-  t.Setting("levelName", &SelectLevelController::levelName);
+  t.SceneName("levelName", &SelectLevelController::levelName);
   t.Setting("loadPanel", &SelectLevelController::loadPanel);
   t.Setting("selectPanel", &SelectLevelController::selectPanel);
   t.Message("OnBtnLevelPressed", &SelectLevelController::OnBtnLevelPressed);

@@ -7,7 +7,7 @@
 namespace game {
 
 void Utils::Describe(platform::TypeBuilder<Utils>& t) {
-  t.Message("LoadScene", &Utils::LoadScene);
+  t.SceneMessage("LoadScene", &Utils::LoadScene);
   t.Message("OpenUrl", &Utils::OpenUrl);
   t.Message("OnPause", &Utils::OnPause);
   t.Message("RestartScene", &Utils::RestartScene);

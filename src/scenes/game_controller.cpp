@@ -41,8 +41,8 @@ std::string FormatSpeed(float kmh) { return std::to_string(std::lround(kmh)); }
 void GameController::Describe(platform::TypeBuilder<GameController>& t) {
   t.Setting("startPoint", &GameController::startPoint);
   t.Setting("cars", &GameController::cars);
-  t.Setting("loadingScene", &GameController::loadingScene);
-  t.Setting("menuScene", &GameController::menuScene);
+  t.SceneName("loadingScene", &GameController::loadingScene);
+  t.SceneName("menuScene", &GameController::menuScene);
   t.Setting("navigator", &GameController::navigator);
   t.Setting("calcSpeed", &GameController::calcSpeed);
   t.Readable("guiCtrl", &GameController::guiCtrl);

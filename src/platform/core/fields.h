@@ -8,6 +8,8 @@
 //   (std::vector of any of these), references Ref<GameObject> ("/A/B" or
 //   "template:Name"), Ref<Transform> ("/A/B") and Ref<T> of a component or
 //   interface T ("/A/B#Type", or "/A/B" for the first component of that kind).
+// A setting declared with SceneName is a text or a list of texts, loaded as
+// such; its codec here gives the scene names it holds to the content check.
 
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -290,6 +292,22 @@ template <class X> struct FieldCodec<std::vector<X>> {
     X value{};
     FieldCodec<X>::Copy(value, from, map);
     element = std::move(value);
+  }
+};
+
+// ---- scene names -----------------------------------------------------------
+
+template <class M> struct SceneNameCodec {
+  static_assert(sizeof(M) == 0, "a scene is named by a text or a list of texts");
+};
+
+template <> struct SceneNameCodec<std::string> {
+  static void ForEach(const std::string& name, const SceneNameVisitor& visit) { visit("", name); }
+};
+
+template <> struct SceneNameCodec<std::vector<std::string>> {
+  static void ForEach(const std::vector<std::string>& names, const SceneNameVisitor& visit) {
+    for (size_t i = 0; i < names.size(); ++i) visit("[" + std::to_string(i) + "]", names[i]);
   }
 };
 

@@ -67,6 +67,15 @@ const FieldInfo* ComponentType::FindField(std::string_view field) const {
   return nullptr;
 }
 
+void ComponentType::ForEachSceneName(const Component& component, const SceneNameVisitor& visit) const {
+  ForEachField([&](const FieldInfo& field) {
+    if (!field.sceneNames) return;
+    field.sceneNames(component, [&](const std::string& key, const std::string& scene) {
+      if (!scene.empty()) visit(field.name + key, scene);
+    });
+  });
+}
+
 bool ComponentType::Is(std::string_view typeName) const {
   for (const ComponentType* t = this; t; t = t->base)
     if (t->name == typeName) return true;

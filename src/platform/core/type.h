@@ -29,6 +29,14 @@
 // An operation without argument that returns a Routine is a waiting routine:
 // called by name (a button, a message, a script's `call`) it starts as a
 // routine on its component, like StartRoutine(Op()).
+//
+// A setting that names a scene is declared as one, so that the content check
+// finds every scene a scene file uses without a list of setting names:
+//   t.SceneName("exitScene", &Door::exitScene);  // a text
+//   t.SceneName("routes", &Door::routes);        // a list of texts
+//   t.SceneMessage("Travel", &Door::Travel);     // its text argument
+// A listener wired with an argument to an operation declared with
+// SceneMessage ("/Gate#Door.Travel(harbour)") names that scene too.
 
 #include <cstring>
 #include <functional>
@@ -93,10 +101,15 @@ struct MessageInfo {
   std::string name;
   MessageName id;
   ArgKind arg = ArgKind::None;
+  bool argIsSceneName = false;  // declared with SceneMessage
   Thunk thunk;
   Reader read = nullptr;
   alignas(void*) unsigned char operation[2 * sizeof(void*)] = {};
 };
+
+// Called with each scene name a value holds; `key` is its place inside the
+// value: "" for a text, "[2]" for the third name of a list or a listener.
+using SceneNameVisitor = std::function<void(const std::string& key, const std::string& name)>;
 
 struct FieldInfo {
   std::string name;
@@ -106,6 +119,8 @@ struct FieldInfo {
   std::function<void(Component&, const Value&)> write;  // empty when not writable
   std::function<void(Component&, const nlohmann::json&, SceneLoadContext&)> load;
   std::function<void(Component& to, const Component& from, const CloneMap&)> copy;
+  // Empty unless the field can hold scene names.
+  std::function<void(const Component&, const SceneNameVisitor&)> sceneNames;
 };
 
 struct ComponentType {
@@ -131,6 +146,11 @@ struct ComponentType {
     for (const ComponentType* t = this; t; t = t->base)
       for (const FieldInfo& field : t->fields) f(field);
   }
+  // Every scene a component of this type names, as its fields hold them now
+  // (after loading, so defaults count): `key` is the field's name with the
+  // place inside it ("exitScene", "routes[2]", "onClick[0]"). An empty
+  // name names no scene and is skipped.
+  void ForEachSceneName(const Component& component, const SceneNameVisitor& visit) const;
 };
 
 // Converts a message argument to the kind an operation declares; false when
@@ -145,8 +165,11 @@ inline bool ArgFits(const Value& in, ArgKind kind) {
 
 // ---------------------------------------------------------------------------
 // Field codecs: how a member type is loaded, read, written and copied.
-// Specialised in fields.h for every supported type.
+// Specialised in fields.h for every supported type. A codec whose values can
+// name scenes also has ForEachSceneName(const M&, const SceneNameVisitor&).
 template <class M, class = void> struct FieldCodec;
+// The member types a SceneName setting may have (fields.h).
+template <class M> struct SceneNameCodec;
 
 template <class T> class TypeBuilder;
 
@@ -287,6 +310,15 @@ class TypeBuilder {
     return AddField<M>(std::move(name), member, false);
   }
 
+  // A setting whose text (or list of texts) names a scene to load.
+  template <class M> TypeBuilder& SceneName(std::string name, M T::*member) {
+    AddField<M>(std::move(name), member, true);
+    type_.fields.back().sceneNames = [member](const Component& c, const SceneNameVisitor& visit) {
+      SceneNameCodec<M>::ForEach(static_cast<const T&>(c).*member, visit);
+    };
+    return *this;
+  }
+
   // A readable value computed by a function.
   template <class F> TypeBuilder& Readable(std::string name, F getter) {
     FieldInfo field;
@@ -305,6 +337,14 @@ class TypeBuilder {
         std::move(name), detail::ArgKindOf<A>(),
         +[](const MessageInfo& m, Component& c, const Value& v) { (static_cast<T&>(c).*m.As<Op>())(detail::ArgFrom<A>(v)); },
         op);
+    return *this;
+  }
+
+  // An operation whose text argument names a scene to load.
+  template <class A> TypeBuilder& SceneMessage(std::string name, void (T::*op)(A)) {
+    static_assert(detail::ArgKindOf<A>() == ArgKind::String, "a scene is named by a text");
+    Message(std::move(name), op);
+    type_.messages.back().argIsSceneName = true;
     return *this;
   }
 
@@ -366,6 +406,11 @@ class TypeBuilder {
       };
       field.copy = [member](Component& to, const Component& from, const CloneMap& map) {
         Codec::Copy(static_cast<T&>(to).*member, static_cast<const T&>(from).*member, map);
+      };
+    }
+    if constexpr (requires(const M& m, const SceneNameVisitor& visit) { Codec::ForEachSceneName(m, visit); }) {
+      field.sceneNames = [member](const Component& c, const SceneNameVisitor& visit) {
+        Codec::ForEachSceneName(static_cast<const T&>(c).*member, visit);
       };
     }
     type_.fields.push_back(std::move(field));

@@ -66,6 +66,9 @@ Json ParseFile(const std::filesystem::path& file, const std::string& displayName
   }
 }
 
+// A scene's file as messages name it.
+std::string SceneFileName(const std::string& scene) { return "scenes/" + scene + ".json"; }
+
 Value SettingValue(const Json& j) {
   if (j.is_boolean()) return Value(j.get<bool>());
   if (j.is_number_integer()) return Value(j.get<int>());
@@ -108,6 +111,12 @@ bool GameContent::Lists(std::string_view scene) const {
   return std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
 }
 
+std::string GameContent::NotListed(std::string_view scene) const {
+  return "scene \"" + std::string(scene) + "\" is not listed in " + (folder / "game.json").string();
+}
+
+std::string SceneNameUse::Where() const { return file + ": " + objectPath + ": " + setting; }
+
 // ---- the scene loader --------------------------------------------------------
 
 namespace {
@@ -133,6 +142,17 @@ class SceneLoader final : public SceneLoadContext {
     if (const Json* templates = json_access::Member(scene, "templates")) CreateList(*templates, "templates", true);
     if (const Json* objects = json_access::Member(scene, "objects")) CreateList(*objects, "objects", false);
     for (const PendingComponent& pending : pending_) LoadSettings(pending);
+  }
+
+  // After Load: the scene names of every component the file made.
+  std::vector<SceneNameUse> SceneNames() const {
+    std::vector<SceneNameUse> uses;
+    for (const PendingComponent& pending : pending_)
+      pending.component->type().ForEachSceneName(
+          *pending.component, [&](const std::string& setting, const std::string& name) {
+            uses.push_back({file_, pending.objectPath, pending.key + "." + setting, name});
+          });
+    return uses;
   }
 
   [[noreturn]] void Fail(const std::string& problem) override { FailAt(KeyPath(), problem); }
@@ -352,14 +372,25 @@ void BuildSceneFromFile(Engine& engine, const std::filesystem::path& file, const
 void RegisterContentScenes(Engine& engine, const GameContent& content) {
   for (const std::string& name : content.scenes) {
     std::filesystem::path file = content.SceneFile(name);
-    std::string display = "scenes/" + name + ".json";
+    std::string display = SceneFileName(name);
     engine.RegisterScene(name, [file, display](Engine& e) { BuildSceneFromFile(e, file, display); });
   }
 }
 
-void CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
+std::vector<SceneNameUse> CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
   Engine scratch;
-  scratch.DryBuild([&](Engine& e) { BuildSceneFromFile(e, file, displayName); });
+  std::vector<SceneNameUse> uses;
+  scratch.DryBuild([&](Engine& e) {
+    SceneLoader loader(e, displayName);
+    loader.Load(ParseFile(file, displayName));
+    uses = loader.SceneNames();
+  });
+  return uses;
+}
+
+std::vector<SceneNameUse> GameContent::CheckScene(const std::string& name) const {
+  if (!Lists(name)) throw ContentError(NotListed(name));
+  return CheckSceneFile(SceneFile(name), SceneFileName(name));
 }
 
 }  // namespace platform

@@ -38,6 +38,18 @@ class GameSettings {
   static void Clear();
 };
 
+// A scene named by a scene file, and where: `setting` is the component's
+// key with the setting and the place inside it, "components[0].exitScene",
+// "components[2].routes[1]" or "components[1].onClick[0]".
+struct SceneNameUse {
+  std::string file;        // "scenes/city.json"
+  std::string objectPath;  // "/Main", or "template:Coin/Body" inside a template
+  std::string setting;
+  std::string name;
+  // "scenes/city.json: /Main: components[0].exitScene", as a load error begins.
+  std::string Where() const;
+};
+
 struct GameContent {
   std::filesystem::path folder;
   std::vector<std::string> scenes;  // build order; the first starts the game
@@ -46,6 +58,12 @@ struct GameContent {
   static GameContent Load(const std::filesystem::path& folder);
   std::filesystem::path SceneFile(const std::string& name) const;
   bool Lists(std::string_view name) const;
+  // `scene "NAME" is not listed in DIR/game.json`.
+  std::string NotListed(std::string_view name) const;
+  // Checks a scene's file as CheckSceneFile does (messages name it
+  // "scenes/NAME.json") and gives the scene names it uses. A scene that is
+  // not listed fails with NotListed. Throws ContentError.
+  std::vector<SceneNameUse> CheckScene(const std::string& name) const;
 };
 
 // Builds the objects of one scene file into the engine (as a scene builder:
@@ -57,7 +75,8 @@ void BuildSceneFromFile(Engine& engine, const std::filesystem::path& file, const
 void RegisterContentScenes(Engine& engine, const GameContent& content);
 
 // Loads a scene file into a throwaway engine and discards it: the whole check
-// without running anything. Throws ContentError.
-void CheckSceneFile(const std::filesystem::path& file, const std::string& displayName);
+// without running anything. Gives every scene its objects and templates name
+// (see ComponentType::ForEachSceneName), in file order. Throws ContentError.
+std::vector<SceneNameUse> CheckSceneFile(const std::filesystem::path& file, const std::string& displayName);
 
 }  // namespace platform

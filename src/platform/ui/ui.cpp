@@ -122,6 +122,18 @@ PersistentListener CopyListener(const PersistentListener& from, const CloneMap& 
   return copy;
 }
 
+void ForEachListenedSceneName(const std::vector<PersistentListener>& listeners, const SceneNameVisitor& visit) {
+  for (size_t i = 0; i < listeners.size(); ++i) {
+    const PersistentListener& listener = listeners[i];
+    const Component* target = listener.target.get();
+    if (!target || !listener.hasArgument) continue;
+    const MessageInfo* operation = target->type().FindMessage(listener.operation);
+    Value name;
+    if (operation && operation->argIsSceneName && ConvertArg(listener.argument, ArgKind::String, name))
+      visit("[" + std::to_string(i) + "]", name.AsString());
+  }
+}
+
 }  // namespace detail
 
 // ---- look ----------------------------------------------------------------------

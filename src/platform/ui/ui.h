@@ -362,6 +362,8 @@ namespace detail {
 std::vector<PersistentListener> LoadListeners(const Json& j, SceneLoadContext& ctx, bool valuePassed);
 std::string DescribeListener(const PersistentListener& listener);
 PersistentListener CopyListener(const PersistentListener& from, const CloneMap& map);
+// The arguments of the listeners whose operation takes a scene name.
+void ForEachListenedSceneName(const std::vector<PersistentListener>& listeners, const SceneNameVisitor& visit);
 }  // namespace detail
 
 template <class... Args> struct FieldCodec<WidgetEvent<Args...>> {
@@ -382,6 +384,9 @@ template <class... Args> struct FieldCodec<WidgetEvent<Args...>> {
     to.persistent.clear();
     for (const PersistentListener& listener : from.persistent)
       to.persistent.push_back(detail::CopyListener(listener, map));
+  }
+  static void ForEachSceneName(const WidgetEvent<Args...>& event, const SceneNameVisitor& visit) {
+    detail::ForEachListenedSceneName(event.persistent, visit);
   }
 };
 
