@@ -127,6 +127,7 @@ void FuelHud::OnFuelChanged(float f01) {
     bar->color = f01 <= FuelService::WARN_SECONDS / FuelService::TOTAL_SECONDS ? fuelWarnColor : fuelOkColor;
   }
   if (f01 > 0 && IsShown(emptyPanel)) SetShown(emptyPanel, false);
+  if (f01 * FuelService::TOTAL_SECONDS > FuelService::WARN_SECONDS && IsShown(warnPanel)) SetShown(warnPanel, false);
   SetText(emptyAutoRefillText, "");
 }
 

@@ -8,6 +8,11 @@
 //   in line with the tank, which outlives scenes.
 // - It listens to the fuel service from creation to destruction, so events
 //   reach it while it is disabled too.
+// - Any fill that leaves more than the warning's 30 s in the tank hides the
+//   warning panel (a station or a can as well as a video): left up, it would
+//   warn of a tank that is no longer low and keep the refuel-now offer shut.
+//   Such a fill re-arms the service's warning, so the panel comes back when
+//   the fuel runs low again.
 // - The countdown steps every 0.5 s of scaled time: while the game is frozen
 //   it stands still, and its first step afterwards catches up with the
 //   refill clock, which counts wall-clock time.

@@ -29,6 +29,7 @@ void FuelStationZone::Describe(platform::TypeBuilder<FuelStationZone>& t) {
   t.Readable("carRb", &FuelStationZone::carRb);
   t.Readable("sessionStartFuel01", &FuelStationZone::sessionStartFuel01);
   t.Readable("sessionTargetFuel01", &FuelStationZone::sessionTargetFuel01);
+  t.Readable("fullWhileInside", &FuelStationZone::fullWhileInside);
   t.Message("TryStartRefuel", &FuelStationZone::TryStartRefuel);
   t.Message("StopRefuel", &FuelStationZone::StopRefuel);
 }
@@ -45,6 +46,7 @@ void FuelStationZone::OnDisabled() {
   if (gameObject().activeInHierarchy()) return;  // a disabled station's routine goes on
   if (refuelCR) StopRefuel();
   carInside = false;
+  fullWhileInside = false;
 }
 
 void FuelStationZone::OnTriggerEnter(platform::Collider& other) {
@@ -58,6 +60,7 @@ void FuelStationZone::OnTriggerEnter(platform::Collider& other) {
 void FuelStationZone::OnTriggerLeave(platform::Collider& other) {
   if (!ResolveCar(other)) return;
   carInside = false;
+  fullWhileInside = false;
   StopRefuel();
 }
 
@@ -75,7 +78,9 @@ bool FuelStationZone::CarTooFast() const {
 }
 
 void FuelStationZone::TryStartRefuel() {
-  if (!carInside || FuelService::Fuel01() >= kFullLevel || refuelCR) return;
+  if (!carInside || refuelCR) return;
+  if (FuelService::Fuel01() >= kFullLevel) fullWhileInside = true;
+  if (fullWhileInside) return;
   refuelCR = kStartingRoutine;
   const platform::RoutineHandle started = StartRoutine(RefuelCoroutine());
   if (refuelCR == kStartingRoutine) refuelCR = started;
@@ -91,6 +96,10 @@ platform::Routine FuelStationZone::RefuelCoroutine() {
   while (!RefuelShouldEnd()) {
     FuelService::AddFuel01(rate * engine().time().deltaTime());
     ShowProgress();
+    // Reaching the end level ends the fill at once: below some 56 frames a
+    // second the car's ticker drains more than what is left to that level in
+    // a frame, and would keep the tank under it at every end test.
+    if (FuelService::Fuel01() >= kFullLevel) break;
     co_await platform::NextFrame();
   }
   EndRefuel();
@@ -101,7 +110,10 @@ bool FuelStationZone::RefuelShouldEnd() const {
 }
 
 void FuelStationZone::EndRefuel() {
-  if (FuelService::Fuel01() >= kFullLevel) FuelService::RefuelFull();
+  if (FuelService::Fuel01() >= kFullLevel) {
+    FuelService::RefuelFull();
+    fullWhileInside = carInside;
+  }
   if (pauseDrainWhileRefueling) FuelService::SetDraining(true);
   ShowFilling(false);
   refuelCR = {};

@@ -11,9 +11,15 @@
 //   time, in a routine that steps once a frame; with requireLowSpeedToStart
 //   it stops as soon as the car is faster than startSpeedKmh, and the station
 //   starts again once it has slowed down.
-// - A fill that ends with the tank at 0.9999 or more fills it completely
-//   (which re-arms the warning and empty events); one stopped by the car
-//   leaving keeps the level reached.
+// - A fill ends in the frame it takes the tank to 0.9999 or more, whatever
+//   the car's ticker drains meanwhile, and fills it completely (which
+//   re-arms the warning and empty events); one stopped by the car leaving
+//   keeps the level reached.
+// - Once the tank has been full with the car inside (it came in full, or a
+//   fill topped it up), no fill starts again until the car has left: a car
+//   that rolls about the forecourt drains a hair below full every other
+//   frame, and the prompt and bar would flicker with fills that start and
+//   end at once.
 // - Switching the station's object off ends its overlaps without leave
 //   events and stops its routine, so the fill ends as if the car had left.
 
@@ -47,6 +53,7 @@ class FuelStationZone : public platform::Behaviour {
   platform::Ref<platform::RigidBody> carRb;
   float sessionStartFuel01 = 0;
   float sessionTargetFuel01 = 1;
+  bool fullWhileInside = false;  // the tank was full with the car inside
 
   static platform::VehicleController* ResolveCar(const platform::Collider& other);
   void TryStartRefuel();

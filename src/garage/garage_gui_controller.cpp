@@ -102,26 +102,8 @@ void GarageGUIController::ShowMoney(const std::string& text, platform::Color clr
   StartRoutine(ChangeColor(clr));
 }
 
-platform::Routine GarageGUIController::ChangeColor(platform::Color clr) {
-  if (!moneyTxt) co_return;
-  if (flashesRunning_++ == 0) normalMoneyColor_ = moneyTxt->color;
-  moneyTxt->color = clr;
-  const int generation = flashGeneration_;
-  co_await platform::Wait(1.0);
-  if (generation == flashGeneration_ && --flashesRunning_ == 0) EndFlashes();
-}
+platform::Routine GarageGUIController::ChangeColor(platform::Color clr) { return moneyFlash_.Run(moneyTxt, clr); }
 
-void GarageGUIController::EndFlashes() {
-  flashesRunning_ = 0;
-  if (moneyTxt) moneyTxt->color = normalMoneyColor_;
-}
-
-void GarageGUIController::OnDisabled() {
-  // The text keeps no flash colour while the HUD is off; flashes still
-  // running when it comes back end without touching the colour.
-  if (flashesRunning_ == 0) return;
-  ++flashGeneration_;
-  EndFlashes();
-}
+void GarageGUIController::OnDisabled() { moneyFlash_.Cancel(moneyTxt.get()); }
 
 }  // namespace game

@@ -7,16 +7,15 @@
 // holder beside it; the dialogs' own controls are wired in the scene.
 // - The drive control is not one of the five car widgets: the garage shows
 //   it while an owned car is on the stand and hides it for a locked one.
-// - The money flash shows a colour for 1 s of scaled time and then gives
-//   the text back its normal colour, taken when a flash starts with none
-//   running: flashes that overlap all end in the normal colour, the last one
-//   1 s after it began.
+// - The money flash is the shared MoneyFlash: overlapping flashes all end
+//   in the normal colour, the last one 1 s after it began.
 
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "scenes/money_display.h"
+#include "scenes/money_flash.h"
 
 namespace game {
 
@@ -68,11 +67,7 @@ class GarageGUIController : public platform::Behaviour, public MoneyDisplay {
   void OnDisabled() override;
 
  private:
-  void EndFlashes();
-
-  int flashesRunning_ = 0;
-  int flashGeneration_ = 0;
-  platform::Color normalMoneyColor_ = platform::Color::White();
+  MoneyFlash moneyFlash_;
 };
 
 }  // namespace game

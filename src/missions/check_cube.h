@@ -5,8 +5,9 @@
 // - Fires once when a collider tagged "Player" enters: hides itself and its
 //   decorations and sends `onTriggerMessage` with the point to the receiver.
 // - Re-arms 1 s of scaled time after Restore, which the car leaving the
-//   volume calls, and so do the missions: nothing re-arms while the game is
-//   frozen, and an inactive cube starts no re-arming at all.
+//   volume calls, and so do the missions and the missions controller:
+//   nothing re-arms while the game is frozen, and an inactive cube starts no
+//   re-arming at all.
 // - Its renderer's visibility drives the icon's spinner and the decorations,
 //   whether fired or not.
 

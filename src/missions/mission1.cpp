@@ -20,8 +20,10 @@ void Mission1::Describe(platform::TypeBuilder<Mission1>& t) {
 
 void Mission1::OnCreated() { FindSceneControllers(engine(), gameCtrl, guiCtrl); }
 
-void Mission1::OnFirstFrame() {
+void Mission1::OnEnabled() {
+  RestorePoints(gameObject());
   artefacts.assign(gameObject().children().begin(), gameObject().children().end());
+  curArtefact = 0;
   ShowProgress();
 }
 

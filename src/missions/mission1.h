@@ -1,8 +1,11 @@
 #pragma once
 // Mission 1: collect every artefact (every direct child of the mission
-// object, each a point with a trigger cube), in any order. Set up on the
-// first frame only, so the progress survives switching the mission off and
-// on within a scene. No clock, no failure.
+// object, each a point with a trigger cube), in any order. No clock, no
+// failure.
+// - Every enabling, that is every acceptance of the briefing, starts afresh:
+//   all artefacts back and re-armed (a cube fired last time answers again
+//   1 s later), none collected. Set up only once, a mission won and accepted
+//   again would have nothing left to collect and could never be won.
 
 #include <vector>
 
@@ -30,7 +33,7 @@ class Mission1 : public platform::Behaviour {
   void OnBtnContinue(bool withReward);
 
   void OnCreated() override;
-  void OnFirstFrame() override;
+  void OnEnabled() override;
 
  private:
   void ShowProgress();

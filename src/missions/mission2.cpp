@@ -37,10 +37,7 @@ void Mission2::OnEnabled() {
 }
 
 void Mission2::RestoreCheckpoints() {
-  for (platform::GameObject* child : std::vector<platform::GameObject*>(gameObject().children())) {
-    child->SetActive(true);
-    RearmPoint(child);
-  }
+  RestorePoints(gameObject());
   curCheckpoint = 0;
   missionLosed = false;
 }

@@ -20,8 +20,8 @@ void Mission3::Describe(platform::TypeBuilder<Mission3>& t) {
 
 void Mission3::OnCreated() { FindSceneControllers(engine(), gameCtrl, guiCtrl); }
 
-void Mission3::OnFirstFrame() {
-  SetActive(objectToDelivery, true);
+void Mission3::OnEnabled() {
+  OpenPoint(objectToDelivery.get());
   SetActive(deliveryPoint, false);
   SetMissionStatus(guiCtrl.get(), kHud, "");
   PointNavigator(gameCtrl.get(), objectToDelivery.get());
@@ -32,7 +32,7 @@ void Mission3::CheckCubeTriggered(platform::GameObject* point) {
   if (!point) return;
   if (point->CompareTag("DeliveryGO")) {
     SetActive(objectToDelivery, false);
-    SetActive(deliveryPoint, true);
+    OpenPoint(deliveryPoint.get());
     AimNavigator(gameCtrl.get(), deliveryPoint.get());
   } else if (point->CompareTag("DeliveryPoint")) {
     if (gameCtrl) gameCtrl->PlayerWin(std::to_string(moneyAward));

@@ -1,9 +1,12 @@
 #pragma once
 // Mission 3, the delivery: drive to the pick-up point ("DeliveryGO"), then to
 // the delivery point ("DeliveryPoint"), which is switched on only after the
-// pick-up; the navigation arrow shows the way. Set up on the first frame
-// only, so the progress survives switching the mission off and on within a
-// scene. No clock, no failure.
+// pick-up; the navigation arrow shows the way. No clock, no failure.
+// - Every enabling, that is every acceptance of the briefing, starts afresh
+//   at the pick-up. Each point is re-armed when it is switched on, so a cube
+//   fired in an earlier delivery answers again 1 s later. Set up only once, a
+//   mission won and accepted again would open where the last one ended, with
+//   no pick-up and a delivery point that pays again or never answers.
 
 #include "platform/core/engine.h"
 
@@ -31,7 +34,7 @@ class Mission3 : public platform::Behaviour {
   void OnBtnContinue(bool withReward);
 
   void OnCreated() override;
-  void OnFirstFrame() override;
+  void OnEnabled() override;
 };
 
 }  // namespace game

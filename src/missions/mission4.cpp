@@ -74,10 +74,9 @@ void Mission4::CheckCubeTriggered(platform::GameObject* point) {
 
 void Mission4::TakeOver() {
   SetActive(takePoint, false);
-  SetActive(deliveryPoint, true);
-  // A delivery made after an earlier time-out left this cube fired, and
-  // nothing else would ever re-arm it: the retry could not be won.
-  RearmPoint(deliveryPoint.get());
+  // An earlier delivery left this cube fired, and nothing else would ever
+  // re-arm it: the next attempt could not be won.
+  OpenPoint(deliveryPoint.get());
   SetActive(closedContainer, false);
   SetMissionStatus(guiCtrl.get(), kHud, "Gone Velmo in 60 sec");
   platform::GameObject* playerCar = PlayerCar();

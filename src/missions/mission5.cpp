@@ -22,8 +22,9 @@ void Mission5::Describe(platform::TypeBuilder<Mission5>& t) {
 
 void Mission5::OnCreated() { FindSceneControllers(engine(), gameCtrl, guiCtrl); }
 
-void Mission5::OnFirstFrame() {
-  SetActive(takePoint, true);
+void Mission5::OnEnabled() {
+  curCheckpoint = 0;
+  OpenPoint(takePoint.get());
   SetActive(deliveryPoint, false);
   for (const auto& checkpoint : checkpoints) SetActive(checkpoint, false);
   PointNavigator(gameCtrl.get(), takePoint.get());
@@ -45,7 +46,7 @@ void Mission5::CheckCubeTriggered(platform::GameObject* point) {
 void Mission5::PickUp() {
   SetActive(takePoint, false);
   platform::GameObject* next = NextCheckpoint();
-  if (next) next->SetActive(true);
+  OpenPoint(next);
   StopCar(gameCtrl ? gameCtrl->GetPlayerCar() : nullptr);
   PointNavigator(gameCtrl.get(), next);
   SetStatus("drive girlfriend in the city");
@@ -56,10 +57,10 @@ void Mission5::PassCheckpoint(platform::GameObject* checkpoint) {
   ++curCheckpoint;
   if (static_cast<size_t>(curCheckpoint) == checkpoints.size()) {
     SetStatus("bring girlfriend to home");
-    SetActive(deliveryPoint, true);
+    OpenPoint(deliveryPoint.get());
     AimNavigator(gameCtrl.get(), deliveryPoint.get());
   } else if (platform::GameObject* next = NextCheckpoint()) {
-    next->SetActive(true);
+    OpenPoint(next);
     AimNavigator(gameCtrl.get(), next);
   }
 }

@@ -2,8 +2,12 @@
 // Mission 5: meet the girlfriend at the take point, drive her through the
 // checkpoints in array order (only the next one is active), then bring her
 // home to the delivery point. Passing the take point stops the car dead
-// without freezing it. Set up on the first frame only, so the progress
-// survives switching the mission off and on within a scene. No clock.
+// without freezing it. No clock.
+// - Every enabling, that is every acceptance of the briefing, starts afresh
+//   at the take point with no checkpoint passed. Each point is re-armed when
+//   it is switched on, so a cube fired in an earlier attempt answers again
+//   1 s later. Set up only once, a mission won and accepted again would open
+//   at her home, paying again or never answering.
 
 #include <vector>
 
@@ -35,7 +39,7 @@ class Mission5 : public platform::Behaviour {
   void OnBtnContinue(bool withReward);
 
   void OnCreated() override;
-  void OnFirstFrame() override;
+  void OnEnabled() override;
 
  private:
   void PickUp();

@@ -1,5 +1,7 @@
 #include "missions/mission_support.h"
 
+#include <vector>
+
 #include "missions/check_cube.h"
 #include "missions/navigator.h"
 #include "missions/translating_panel.h"
@@ -68,6 +70,16 @@ void RearmPoint(platform::GameObject* point) {
   platform::GameObject* cubeObject = point->children().front();
   if (auto* renderer = cubeObject->GetComponent<platform::Renderer>()) renderer->SetEnabled(true);
   if (auto* cube = cubeObject->GetComponent<CheckCube>()) cube->Restore();
+}
+
+void OpenPoint(platform::GameObject* point) {
+  if (!point) return;
+  point->SetActive(true);
+  RearmPoint(point);
+}
+
+void RestorePoints(platform::GameObject& missionObject) {
+  for (platform::GameObject* child : std::vector<platform::GameObject*>(missionObject.children())) OpenPoint(child);
 }
 
 void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {

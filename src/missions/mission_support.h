@@ -35,12 +35,19 @@ void AimNavigator(GameController* game, platform::GameObject* goal);
 // Takes all motion out of the car's body; it stays under physics.
 void StopCar(platform::GameObject* car);
 
-// A mission's own mission point, after a failed attempt: switched on, and
-// the cube found on it or its children re-armed.
+// A mission point coming back after a mission: switched on, and the cube
+// found on it or its children re-armed.
 void RestoreMissionPoint(platform::GameObject* missionIcon);
 // A point whose first child is its cube: the cube's renderer switched on and
 // its re-arming started.
 void RearmPoint(platform::GameObject* point);
+// A point switched on and re-armed: a cube fired in an earlier attempt
+// answers again 1 s later. An inactive cube starts no re-arming, so a point
+// is re-armed each time it is switched on, never while it is off.
+void OpenPoint(platform::GameObject* point);
+// Every direct child of a mission object switched on, and each that is a
+// point (it has children) re-armed.
+void RestorePoints(platform::GameObject& missionObject);
 
 void SetActive(const platform::Ref<platform::GameObject>& object, bool active);
 

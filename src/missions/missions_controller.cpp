@@ -57,12 +57,13 @@ void MissionsController::OnBtnBriefOk() {
   if (gameCtrl) gameCtrl->UnpauseTime();
   const MissionDef2* row = Current();
   if (!row) return;
-  SetMissionPanel(true);
+  FinishPendingTeardown();
+  SetMissionPanel(curLevel, true);
   if (platform::GameObject* object = row->missionObject.get()) {
     object->SetActive(true);
     engine().SendMessage(*object, kMoneyAward, platform::Value(row->moneyAward), kToMission);
   }
-  SetMissionPoints(false);
+  HideMissionPoints();
 }
 
 void MissionsController::OnBtnBriefCancel() {
@@ -71,17 +72,31 @@ void MissionsController::OnBtnBriefCancel() {
 
 void MissionsController::OnBtnContinueMissionComplete(bool withReward) {
   if (gameCtrl) gameCtrl->UnpauseTime();
-  StartRoutine(DisableMissionObjects());
+  // One teardown waits at a time: a second continue starts the wait again.
+  if (teardown_) StopRoutine(teardown_);
+  teardownLevel_ = curLevel;
+  teardown_ = StartRoutine(DisableMissionObjects());
   if (const MissionDef2* row = Current())
     if (platform::GameObject* object = row->missionObject.get())
       engine().SendMessage(*object, kOnBtnContinue, platform::Value(withReward), kToMission);
-  SetMissionPoints(true);
+  RestoreMissionPoints();
 }
 
 platform::Routine MissionsController::DisableMissionObjects() {
   co_await platform::Wait(kTeardownDelay);
-  SetMissionPanel(false);
-  if (const MissionDef2* row = Current()) SetActive(row->missionObject, false);
+  TearDown();
+}
+
+void MissionsController::TearDown() {
+  teardown_ = {};
+  SetMissionPanel(teardownLevel_, false);
+  if (const MissionDef2* row = Row(teardownLevel_)) SetActive(row->missionObject, false);
+}
+
+void MissionsController::FinishPendingTeardown() {
+  if (!teardown_) return;
+  StopRoutine(teardown_);
+  TearDown();
 }
 
 void MissionsController::TimeIsOut() {
@@ -90,20 +105,24 @@ void MissionsController::TimeIsOut() {
       engine().SendMessage(*object, kTimeIsOut, {}, kToMission);
 }
 
-const MissionDef2* MissionsController::Current() const {
-  const int index = curLevel - 1;
+const MissionDef2* MissionsController::Row(int level) const {
+  const int index = level - 1;
   if (index < 0 || static_cast<size_t>(index) >= mission.size()) return nullptr;
   return &mission[static_cast<size_t>(index)];
 }
 
-void MissionsController::SetMissionPanel(bool active) {
-  const int index = curLevel - 1;
+void MissionsController::SetMissionPanel(int level, bool active) {
+  const int index = level - 1;
   if (!guiCtrl || index < 0 || static_cast<size_t>(index) >= guiCtrl->missionGui.size()) return;
   SetActive(guiCtrl->missionGui[static_cast<size_t>(index)], active);
 }
 
-void MissionsController::SetMissionPoints(bool active) {
-  for (const MissionDef2& row : mission) SetActive(row.missionPoint, active);
+void MissionsController::HideMissionPoints() {
+  for (const MissionDef2& row : mission) SetActive(row.missionPoint, false);
+}
+
+void MissionsController::RestoreMissionPoints() {
+  for (const MissionDef2& row : mission) RestoreMissionPoint(row.missionPoint.get());
 }
 
 }  // namespace game

@@ -7,6 +7,15 @@
 // the points again at once and switches the mission's object and panel off
 // 1.2 s of game time later. The timer's time-out is forwarded to the mission.
 // Nothing of a mission's progress is stored.
+// - The points that come back at the continue are re-armed: the one the car
+//   stood in at OK was switched off while fired, which sends no leave, and
+//   would otherwise stay hidden and silent for good. Each answers again 1 s
+//   of game time after the continue, so a won mission can be played again.
+// - The teardown switches off the mission that was continued, whatever
+//   point was reached since. A mission accepted before its predecessor's
+//   teardown is due has that teardown done at once, so the new mission is
+//   never switched off under the player and the same mission accepted
+//   again is switched off and on, and so starts afresh.
 
 #include <string>
 #include <vector>
@@ -55,10 +64,17 @@ class MissionsController : public platform::Behaviour {
 
  private:
   void ShowBriefing();
-  // The current mission's row, or none while curLevel names no row.
-  const MissionDef2* Current() const;
-  void SetMissionPanel(bool active);
-  void SetMissionPoints(bool active);
+  // The row of mission number `level`, or none when no row has it.
+  const MissionDef2* Row(int level) const;
+  const MissionDef2* Current() const { return Row(curLevel); }
+  void SetMissionPanel(int level, bool active);
+  void HideMissionPoints();
+  void RestoreMissionPoints();
+  void TearDown();
+  void FinishPendingTeardown();
+
+  platform::RoutineHandle teardown_;  // while a teardown waits
+  int teardownLevel_ = 0;             // the mission it switches off
 };
 
 }  // namespace game

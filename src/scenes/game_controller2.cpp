@@ -26,8 +26,8 @@ std::string FormatSpeed(float kmh) { return std::to_string(std::lround(kmh)); }
 }  // namespace
 
 void GameController2::Describe(platform::TypeBuilder<GameController2>& t) {
-  t.Setting("loadingScene", &GameController2::loadingScene);
-  t.Setting("menuScene", &GameController2::menuScene);
+  t.SceneName("loadingScene", &GameController2::loadingScene);
+  t.SceneName("menuScene", &GameController2::menuScene);
   t.Setting("mobileButtons", &GameController2::mobileButtons);
   t.Setting("cars", &GameController2::cars);
   t.Setting("startPoint", &GameController2::startPoint);
@@ -162,7 +162,6 @@ void GameController2::CalcSpeed() {
   const float alongRight = platform::Dot(v, curCar->right());
   const float speed = std::sqrt(alongForward * alongForward + alongRight * alongRight) * kMetresPerSecondToKmh;
   guiCtrl->ShowSpeed(FormatSpeed(speed));
-  if (guiCtrl->resetBtn) guiCtrl->resetBtn->SetActive(speed < 1);
 }
 
 void GameController2::ToggleIndicator(platform::VehicleIndicatorState state) {

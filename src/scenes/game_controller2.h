@@ -6,6 +6,9 @@
 // speed, and works the indicators and headlights through the drive
 // controller's own light state and the horn through the car's Horn.
 //
+// The reset button stays on the HUD whatever the car's speed; only the
+// mission scene hides it while its car moves.
+//
 // When `cars` is set, the car chosen in the garage ("SelectedCarIndex") is
 // the one switched on and put at `startPoint`.
 //

@@ -64,6 +64,8 @@ void GUIController::OnCreated() {
   speedTxt = TextOf(speed);
 }
 
+void GUIController::OnDisabled() { moneyFlash_.Cancel(moneyTxt.get()); }
+
 void GUIController::Pause(bool pause) {
   SetActive(pauseGUI, pause);
   SetActive(btnPause, !pause);
@@ -83,15 +85,7 @@ void GUIController::ShowMoney(const std::string& message, platform::Color clr) {
   StartRoutine(ChangeColor(clr));
 }
 
-platform::Routine GUIController::ChangeColor(platform::Color clr) {
-  if (!moneyTxt) co_return;
-  // A flash that starts during another remembers that one's colour, so two
-  // flashes close together leave the text in the flash colour.
-  const platform::Color remembered = moneyTxt->color;
-  moneyTxt->color = clr;
-  co_await platform::Wait(1.0);
-  if (moneyTxt) moneyTxt->color = remembered;
-}
+platform::Routine GUIController::ChangeColor(platform::Color clr) { return moneyFlash_.Run(moneyTxt, clr); }
 
 void GUIController::ShowTimer(const std::string& message) {
   if (timerTxt) timerTxt->text = message;

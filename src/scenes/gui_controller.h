@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "scenes/money_display.h"
+#include "scenes/money_flash.h"
 
 namespace game {
 
@@ -62,14 +63,18 @@ class GUIController : public platform::Behaviour, public MoneyDisplay {
   void ShowFloatingMessage(const std::string& msg);
   void ShowExpandingMessage(const std::string& msg);
 
-  // The colour flash of the money text: every call runs on its own, and a
-  // running one is not stopped.
+  // The colour flash of the money text: every call runs on its own, a
+  // running one is not stopped, and flashes that overlap all end in the
+  // text's normal colour (MoneyFlash).
   platform::Routine ChangeColor(platform::Color clr);
 
   void OnCreated() override;
+  void OnDisabled() override;
 
  private:
   void Spawn(const platform::Ref<platform::GameObject>& original, const std::string& msg);
+
+  MoneyFlash moneyFlash_;
 };
 
 }  // namespace game

@@ -117,30 +117,30 @@ TEST_F(FreeRideControllerTest, HoldingTheGasDrivesTheCarAndTheReadoutFollows) {
   Up(&gas->gameObject());
   EXPECT_GT(Car().speedKmh(), 20);
   EXPECT_GT(std::stoi(speedText->text), 20);
-  EXPECT_FALSE(resetBtn->activeSelf());
+  EXPECT_TRUE(resetBtn->activeSelf());  // free ride offers the reset at any speed
   EXPECT_GT(cars[0]->transform().position().x, 10);  // the start point faces +x
 }
 
 // ---- speed readout ----------------------------------------------------------------
 
-TEST_F(FreeRideControllerTest, TheReadoutRefreshesOnEverySixthFrameAndOffersTheResetBelowOneKmh) {
+TEST_F(FreeRideControllerTest, TheReadoutRefreshesOnEverySixthFrameAndTheResetStaysOfferedAtAnySpeed) {
   Load();
   bodies[0]->isKinematic = true;  // the drive controller leaves it alone
   ToTheFrameBeforeAReadout();
   bodies[0]->velocity = {10, 5, 0};  // forward 10 m/s; motion along the car's up axis does not count
   Frames(1);
   EXPECT_EQ(speedText->text, "36");
-  EXPECT_FALSE(resetBtn->activeSelf());
+  EXPECT_TRUE(resetBtn->activeSelf());
   bodies[0]->velocity = {0.2f, 0, 0};
   Frames(5);
   EXPECT_EQ(speedText->text, "36");
-  EXPECT_FALSE(resetBtn->activeSelf());
   Frames(1);
   EXPECT_EQ(speedText->text, "1");  // 0.72 km/h, rounded
   EXPECT_TRUE(resetBtn->activeSelf());
   bodies[0]->velocity = {0, 0, 5};  // sideways
   Frames(6);
   EXPECT_EQ(speedText->text, "18");
+  EXPECT_TRUE(resetBtn->activeSelf());
 }
 
 TEST_F(FreeRideControllerTest, ResetPutsTheCarUprightOnItsHeadingOneUnitFurtherOnEachAxis) {

@@ -276,11 +276,31 @@ TEST_F(Hud, TheEmptyPanelReplacesTheOthersAndAnyFillHidesIt) {
   EXPECT_FALSE(hud->emptyAutoRefillCR);  // the countdown ended at its next step
 }
 
-TEST_F(Hud, AStationFillLeavesTheWarningShown) {
-  Build();
-  DriveDownTo(20);
-  FuelService::AddFuel01(0.5f);
-  EXPECT_EQ(Panels(), "W");
+TEST_F(Hud, AFillAboveTheWarningLevelHidesTheWarningWhichComesBackWhenTheFuelRunsLowAgain) {
+  struct Case {
+    const char* name;
+    std::function<void()> fill;
+    const char* panels;
+  };
+  for (const Case& c : {Case{"a station, to 110 s", [] { FuelService::AddFuel01(0.5f); }, "-"},
+                        Case{"a can", [] { FuelService::RefuelFull(); }, "-"},
+                        Case{"a station, to 29 s", [] { FuelService::AddFuel01(9.0f / 180); }, "W"}}) {
+    SCOPED_TRACE(c.name);
+    FuelService::ResetToProcessStart();
+    Build();
+    DriveDownTo(20);
+    ASSERT_EQ(Panels(), "W");
+    c.fill();
+    EXPECT_EQ(Panels(), c.panels);
+    if (Panels() == std::string("-")) {
+      hud->OpenDialogRefuelNow();
+      EXPECT_EQ(Panels(), "N");
+      DriveDownTo(25);
+      EXPECT_EQ(Panels(), "W");
+    }
+    engine.Destroy(hud->gameObject().parent());
+    Frame();
+  }
 }
 
 // ---- refuel by video -----------------------------------------------------------

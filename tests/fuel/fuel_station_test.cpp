@@ -86,13 +86,11 @@ TEST_F(Station, ACarStandingInTheZoneIsFilledInSixSecondsFromEmptyAndThreeFromHa
     float from;
     double seconds;
   };
-  bool inside = false;
   for (const Case c : {Case{0, 6}, Case{0.5f, 3}, Case{0.2f, 4.8}}) {
     SCOPED_TRACE(c.from);
+    DriveTo(kAway);
     FuelService::SetFuel01(c.from);
-    if (!inside) DriveTo(kInside);  // later fills start again with the car still inside
-    else Frame();
-    inside = true;
+    DriveTo(kInside);
     EXPECT_TRUE(zone->refuelCR);
     EXPECT_TRUE(promptShown());
     EXPECT_TRUE(barShown());
@@ -151,6 +149,34 @@ TEST_F(Station, AFullTankShowsNothingAndChangesNothing) {
   EXPECT_EQ(Count(promptLog, "prompt:enabled"), 0);
   EXPECT_EQ(FuelService::Fuel01(), 0.99995f);
   EXPECT_TRUE(zone->carInside);
+}
+
+// The car's ticker drains while it stands, so a full tank falls a hair below
+// full every frame or two.
+TEST_F(Station, OnceTheTankIsFullNoFillStartsUntilTheCarHasLeft) {
+  Build();
+  car->AddComponent<game::CarFuelTicker>();
+  struct Case {
+    const char* name;
+    float arrivesWith;
+  };
+  for (const Case c : {Case{"arrived full", 1}, Case{"filled here", 0.5f}}) {
+    SCOPED_TRACE(c.name);
+    DriveTo(kAway);
+    FuelService::SetFuel01(c.arrivesWith);
+    DriveTo(kInside);
+    ASSERT_GE(SecondsOfFilling(), 0);
+    promptLog.clear();
+    FramesFor(5);
+    EXPECT_TRUE(promptLog.empty());
+    EXPECT_FALSE(zone->refuelCR);
+    EXPECT_LT(FuelService::Fuel01(), 0.98f);
+    EXPECT_TRUE(FuelService::IsDraining());
+  }
+  DriveTo(kAway);
+  DriveTo(kInside);
+  EXPECT_TRUE(zone->refuelCR);
+  EXPECT_TRUE(promptShown());
 }
 
 TEST_F(Station, TheBarShowsThisFillsShareOrTheTankLevel) {
@@ -263,6 +289,25 @@ TEST_F(Station, TheFillOutpacesAPlayerCarThatKeepsDraining) {
   EXPECT_GT(frames, 6 * 60);
   EXPECT_LT(frames, 6.5 * 60);
   EXPECT_FALSE(promptShown());
+}
+
+TEST_F(Station, AFillEndsAtFullWhateverTheFrameRateWhileTheTickerDrains) {
+  Build();
+  car->AddComponent<game::CarFuelTicker>();  // drains whether moving or not
+  for (const double frame : {1.0 / 60, 1.0 / 30, 1.0 / 20}) {
+    SCOPED_TRACE(frame);
+    DriveTo(kAway);
+    FuelService::SetFuel01(0.5f);
+    DriveTo(kInside);
+    double filling = 0;
+    while (zone->refuelCR && filling < 10) {
+      platform::Clock::Advance(frame);
+      engine.Frame(frame);
+      filling += frame;
+    }
+    EXPECT_NEAR(filling, 3, 0.2);
+    EXPECT_FALSE(promptShown());
+  }
 }
 
 // Switching the station off ends its overlaps without leave events and

@@ -71,19 +71,27 @@ TEST_F(Mission1Test, ContinuingAfterTheWinPaysOnceSlidesThePanelOutAndTearsDown)
   EXPECT_EQ(Money(), 150);
 }
 
-TEST_F(Mission1Test, ItsProgressSurvivesSwitchingTheMissionOffAndOn) {
+TEST_F(Mission1Test, WonAndAcceptedAgainItStartsAfreshAndPaysOnlyForASecondWin) {
   Accept(1);
-  DriveTo(artefacts[0]);
-  DriveTo(artefacts[1]);
-  MissionObject(1)->SetActive(false);
-  Frames(1);
-  MissionObject(1)->SetActive(true);
-  Frames(1);
-  EXPECT_EQ(Status(1), "2 /5");
-  EXPECT_FALSE(artefacts[0]->activeSelf());
-  EXPECT_TRUE(artefacts[2]->activeSelf());
-  for (size_t i = 2; i < 5; ++i) DriveTo(artefacts[i]);
-  EXPECT_TRUE(Won());
+  for (GameObject* artefact : artefacts) DriveTo(artefact);
+  ASSERT_TRUE(Won());
+  Continue(true);
+  Away();
+  Seconds(1.3);  // the teardown, and its mission point re-armed
+
+  Accept(1);
+  EXPECT_EQ(Status(1), "0 /5");
+  EXPECT_EQ(mission->curArtefact, 0);
+  for (GameObject* artefact : artefacts) EXPECT_TRUE(artefact->activeSelf()) << artefact->name();
+  Seconds(1.1);  // the artefacts' cubes re-arm a second after the set-up
+  for (size_t i = 0; i < artefacts.size(); ++i) {
+    EXPECT_FALSE(Won()) << i;
+    DriveTo(artefacts[i]);
+  }
+  EXPECT_EQ(Status(1), "5 /5");
+  ASSERT_TRUE(Won());
+  Continue(true);
+  EXPECT_EQ(Money(), 300);
 }
 
 // ---- mission 2: the race ------------------------------------------------------
@@ -173,9 +181,9 @@ TEST_F(Mission2Test, PassingEveryCheckpointInAnyOrderInTimeWinsAndContinuingPays
   EXPECT_EQ(timerPanel->end, game::TranslatingPanel::kHidden);
   auto* panel = missionPanels[1]->GetComponent<game::TranslatingPanel>();
   EXPECT_EQ(panel->end, game::TranslatingPanel::kHidden);
-  // Won: its mission point stays fired.
+  // Won: its mission point answers again a second after the continue.
   Seconds(1.5);
-  EXPECT_TRUE(CubeOf(MissionPoint(2))->triggered);
+  EXPECT_FALSE(CubeOf(MissionPoint(2))->triggered);
   EXPECT_FALSE(MissionObject(2)->activeSelf());
 }
 
@@ -276,17 +284,30 @@ TEST_F(Mission3Test, TheDeliveryPointOpensOnlyAfterThePickUpAndTheArrowShowsTheW
   EXPECT_FALSE(missionPanels[2]->activeSelf());
 }
 
-TEST_F(Mission3Test, ItsProgressSurvivesSwitchingTheMissionOffAndOn) {
+TEST_F(Mission3Test, WonAndAcceptedAgainItStartsAtThePickUpAndTheDeliveryPaysOnlyAfterIt) {
   Accept(3);
   DriveTo(pickUp);
-  MissionObject(3)->SetActive(false);
-  Frames(1);
-  MissionObject(3)->SetActive(true);
-  Frames(1);
-  EXPECT_FALSE(pickUp->activeSelf());
-  EXPECT_TRUE(delivery->activeSelf());
   DriveTo(delivery);
-  EXPECT_TRUE(Won());
+  ASSERT_TRUE(Won());
+  Continue(true);
+  Away();
+  Seconds(1.3);
+
+  Accept(3);
+  EXPECT_TRUE(pickUp->activeSelf());
+  EXPECT_FALSE(delivery->activeSelf());
+  EXPECT_TRUE(navigator->activeSelf());
+  EXPECT_EQ(Arrow()->target.get(), pickUp);
+  DriveTo(delivery->transform().position());  // closed until the pick-up
+  EXPECT_FALSE(Won());
+  Seconds(1.1);  // the pick-up fired last time; it re-arms a second after the set-up
+  DriveTo(pickUp);
+  EXPECT_TRUE(delivery->activeSelf());
+  Seconds(1.1);  // the delivery point fired last time; it re-arms once open
+  DriveTo(delivery);
+  ASSERT_TRUE(Won());
+  Continue(true);
+  EXPECT_EQ(Money(), 240);
 }
 
 // ---- what the three share -------------------------------------------------------

@@ -47,6 +47,22 @@ class Mission4Test : public MissionFlow {
     DriveTo(takePoint);
   }
   void Deliver() { DriveTo(foundCar, deliveryPoint->transform().position()); }
+  // The delivery point fired in an earlier attempt answers again 1 s after it opened.
+  void DeliverOnceReArmed() {
+    DriveTo(foundCar, {0, 0, -300});
+    Seconds(1.1);
+    Deliver();
+  }
+  // What every acceptance sets up: the found car parked, out of the driver's
+  // hands, beside its open take point.
+  void ExpectTheSearchSetUp() const {
+    EXPECT_FALSE(mission->missionLosed);
+    EXPECT_EQ(Status(4), "Find Velmo In City");
+    EXPECT_TRUE(platform::ApproxEqual(foundCar->transform().position(), {405, 0, 100}));
+    EXPECT_FALSE(foundDrive->readUserInput);
+    EXPECT_TRUE(takePoint->activeSelf());
+    EXPECT_FALSE(deliveryPoint->activeSelf());
+  }
   // The user's pedal, as it reaches every car's drive controller.
   void HoldGas(float gas) {
     playerDrive->gasInput = gas;
@@ -172,6 +188,26 @@ TEST_F(Mission4Test, ContinuingAfterTheWinPaysAndGivesTheControlsBack) {
   EXPECT_FALSE(MissionObject(4)->activeSelf());
 }
 
+TEST_F(Mission4Test, WonAndAcceptedAgainTheSearchStartsAfreshAndTheSecondDeliveryPaysAgain) {
+  Accept(4);
+  TakeOver();
+  Deliver();
+  ASSERT_TRUE(Won());
+  Continue(true);
+  Away();
+  Seconds(1.3);
+
+  Accept(4);
+  ExpectTheSearchSetUp();
+  EXPECT_TRUE(ControlWithPlayer());
+  TakeOver();
+  EXPECT_TRUE(foundDrive->readUserInput);
+  DeliverOnceReArmed();
+  ASSERT_TRUE(Won());
+  Continue(true);
+  EXPECT_EQ(Money(), 800);
+}
+
 TEST_F(Mission4Test, ALostDeliveryCannotBeWonAndTheRetryStartsTheSearchAgain) {
   mission->timeToWin = 2;
   Accept(4);
@@ -201,20 +237,12 @@ TEST_F(Mission4Test, ALostDeliveryCannotBeWonAndTheRetryStartsTheSearchAgain) {
   EXPECT_FALSE(CubeOf(MissionPoint(4))->triggered);
   ASSERT_FALSE(MissionObject(4)->activeSelf());
   Accept(4);
-  EXPECT_FALSE(mission->missionLosed);
-  EXPECT_EQ(Status(4), "Find Velmo In City");
-  EXPECT_TRUE(platform::ApproxEqual(foundCar->transform().position(), {405, 0, 100}));
-  EXPECT_FALSE(foundDrive->readUserInput);
-  EXPECT_TRUE(takePoint->activeSelf());
-  EXPECT_FALSE(deliveryPoint->activeSelf());
+  ExpectTheSearchSetUp();
   mission->timeToWin = 60;
   TakeOver();
   EXPECT_FALSE(playerDrive->readUserInput);
   EXPECT_EQ(followCamera->target.get(), foundCar);
-  // The delivery point, reached too late last time, re-arms once it is active again.
-  DriveTo(foundCar, {0, 0, -300});
-  Seconds(1.1);
-  Deliver();
+  DeliverOnceReArmed();  // reached too late last time
   ASSERT_TRUE(Won());
   Continue(true);
   EXPECT_EQ(Money(), 400);
@@ -296,22 +324,37 @@ TEST_F(Mission5Test, MeetDriveThroughTheCheckpointsInOrderAndBringHerHome) {
   EXPECT_EQ(StoredMoney(), 500);
 }
 
-TEST_F(Mission5Test, ItsProgressSurvivesSwitchingTheMissionOffAndOn) {
+TEST_F(Mission5Test, WonAndAcceptedAgainSheIsMetAfreshAndHomePaysOnlyAfterTheCheckpoints) {
   Accept(5);
   DriveTo(takePoint);
-  DriveTo(checkpoints[0]);
-  MissionObject(5)->SetActive(false);
-  Frames(1);
-  MissionObject(5)->SetActive(true);
-  Frames(1);
-  EXPECT_EQ(mission->curCheckpoint, 1);
-  EXPECT_FALSE(takePoint->activeSelf());
-  EXPECT_TRUE(checkpoints[1]->activeSelf());
-  EXPECT_EQ(Status(5), "drive girlfriend in the city");
-  DriveTo(checkpoints[1]);
-  DriveTo(checkpoints[2]);
+  for (GameObject* cp : checkpoints) DriveTo(cp);
   DriveTo(home);
-  EXPECT_TRUE(Won());
+  ASSERT_TRUE(Won());
+  Continue(true);
+  Away();
+  Seconds(1.3);
+
+  Accept(5);
+  EXPECT_EQ(Status(5), "Meet Your Girlfriend");
+  EXPECT_EQ(mission->curCheckpoint, 0);
+  EXPECT_TRUE(takePoint->activeSelf());
+  EXPECT_FALSE(home->activeSelf());
+  for (GameObject* cp : checkpoints) EXPECT_FALSE(cp->activeSelf()) << cp->name();
+  EXPECT_EQ(Aim(), takePoint);
+  DriveTo(home->transform().position());  // closed until the last checkpoint
+  EXPECT_FALSE(Won());
+  Seconds(1.1);  // every point fired last time; each re-arms once open
+  DriveTo(takePoint);
+  for (GameObject* cp : checkpoints) {
+    Seconds(1.1);
+    DriveTo(cp);
+  }
+  EXPECT_EQ(Status(5), "bring girlfriend to home");
+  Seconds(1.1);
+  DriveTo(home);
+  ASSERT_TRUE(Won());
+  Continue(true);
+  EXPECT_EQ(Money(), 1000);
 }
 
 }  // namespace

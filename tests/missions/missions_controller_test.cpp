@@ -134,12 +134,71 @@ TEST_F(MissionsControllerTest, ContinueShowsThePointsAtOnceAndTearsTheMissionDow
     EXPECT_FALSE(ObjectOf(4)->activeSelf()) << c.heard;
     EXPECT_FALSE(missionPanels[3]->activeSelf()) << c.heard;
     EXPECT_EQ(controller->curLevel, 4);
-    // The point's cube stays fired: it re-arms only when restored.
-    EXPECT_TRUE(CubeOf(PointOf(4))->triggered) << c.heard;
     Away();
-    CubeOf(PointOf(4))->Restore();
-    Seconds(1.1);
   }
+}
+
+TEST_F(MissionsControllerTest, EveryPointComesBackArmedASecondAfterTheContinueTheOneTheCarStoodInToo) {
+  Accept(2);  // the car stands in point 2 when it is switched off
+  EXPECT_TRUE(CubeOf(PointOf(2))->triggered);
+  game->PauseTime();
+  controller->OnBtnContinueMissionComplete(true);
+  Seconds(0.9);
+  EXPECT_TRUE(CubeOf(PointOf(2))->triggered);
+  Seconds(0.2);
+  for (int n = 1; n <= kMissions; ++n) {
+    game::CheckCube* cube = CubeOf(PointOf(n));
+    EXPECT_FALSE(cube->triggered) << n;
+    EXPECT_TRUE(cube->myRenderer->enabled()) << n;
+  }
+  Away();
+  Reach(2);
+  EXPECT_TRUE(briefing->activeSelf());
+  EXPECT_EQ(TextOn(briefText), "Briefing of mission 2");
+}
+
+// A mission point reached before the last mission's teardown is due: the
+// teardown is of the mission that was continued, and never of the next one.
+TEST(MissionsControllerTeardown, APointReachedBeforeItIsDueLeavesOnlyTheNextMissionRunning) {
+  struct Case {
+    const char* name;
+    int next;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"another mission accepted", 3, true}, Case{"another briefing cancelled", 3, false},
+                        Case{"the same mission accepted again", 2, true}}) {
+    SCOPED_TRACE(c.name);
+    struct World : MissionsControllerTest {
+      void TestBody() override {}
+    } w;
+    w.SetUp();
+    w.Accept(2);
+    w.controller->OnBtnContinueMissionComplete(true);
+    w.Away();
+    w.Seconds(1.05);  // the points answer again; the teardown is 0.15 s away
+    w.Reach(c.next);
+    ASSERT_TRUE(w.briefing->activeSelf());
+    w.briefing->SetActive(false);
+    if (c.accepted) w.controller->OnBtnBriefOk();
+    else w.controller->OnBtnBriefCancel();
+    w.Seconds(1.5);
+    for (int n = 1; n <= MissionsControllerTest::kMissions; ++n) {
+      const bool running = c.accepted && n == c.next;
+      EXPECT_EQ(w.ObjectOf(n)->activeSelf(), running) << n;
+      EXPECT_EQ(w.missionPanels[static_cast<size_t>(n - 1)]->activeSelf(), running) << n;
+    }
+  }
+}
+
+TEST_F(MissionsControllerTest, TheSameMissionAcceptedAgainBeforeItsTeardownStartsAfresh) {
+  Accept(2);
+  controller->OnBtnContinueMissionComplete(true);
+  Away();
+  Seconds(1.05);
+  Accept(2);
+  EXPECT_EQ(logs[1]->heard,
+            (Heard{"created", "enabled", "MoneyAward 200", "OnBtnContinue true", "enabled", "MoneyAward 200"}));
+  EXPECT_TRUE(PointsActive(false));
 }
 
 TEST_F(MissionsControllerTest, TheTimeOutReachesTheRunningMissionAndTheLosePanelShows) {

@@ -38,13 +38,30 @@ TEST_F(Hud, AMoneyFlashLastsOneSecondOfGameTime) {
   EXPECT_EQ(ColorOn(moneyText), kPlain);
 }
 
-TEST_F(Hud, TwoFlashesLessThanASecondApartLeaveTheFlashColour) {
+TEST_F(Hud, FlashesLessThanASecondApartEndInTheNormalColourASecondAfterTheLast) {
+  const Color normal{0.9f, 0.8f, 0.1f, 1};
+  moneyText->GetComponent<platform::Text>()->color = normal;
   gui->ShowMoney("$ 10", kFlash);
   Frames(30);
-  gui->ShowMoney("$ 20", kFlash);
-  Frames(120);
+  gui->ShowMoney("$ 20", {0, 1, 0, 1});
+  Frames(35);
+  EXPECT_EQ(ColorOn(moneyText), (Color{0, 1, 0, 1})) << "the second flash still runs";
+  Frames(30);
   EXPECT_EQ(TextOn(moneyText), "$ 20");
+  EXPECT_EQ(ColorOn(moneyText), normal);
+}
+
+TEST_F(Hud, AHudSwitchedOffMidFlashShowsTheNormalColourAndKeepsIt) {
+  gui->ShowMoney("$ 10", kFlash);
+  Frames(10);
+  gui->SetEnabled(false);
+  EXPECT_EQ(ColorOn(moneyText), kPlain);
+  gui->SetEnabled(true);
+  gui->ShowMoney("$ 20", kFlash);
+  Frames(55);  // the first flash's second is over, the second one's is not
   EXPECT_EQ(ColorOn(moneyText), kFlash);
+  Frames(10);
+  EXPECT_EQ(ColorOn(moneyText), kPlain);
 }
 
 TEST_F(Hud, FlashesMoreThanASecondApartEachEnd) {
