@@ -5,6 +5,8 @@
 // install), then stores newVersionCode there, lower than the stored code or
 // not. Patch, the upgrade step between the two, has nothing to do in this
 // version and nothing calls it.
+// newVersionCode defaults to this build's own code, taken from the project
+// version when the game is built, so a scene need not repeat it.
 
 #include "platform/core/engine.h"
 
@@ -14,9 +16,10 @@ class Patches : public platform::Behaviour {
   KB_COMPONENT(Patches)
  public:
   static constexpr const char* kVersionCodeKey = "VersionCode";
+  static const int kBuildVersionCode;
 
   // Settings
-  int newVersionCode = 0;
+  int newVersionCode = kBuildVersionCode;
 
   // State
   int oldVersionCode = 0;
