@@ -37,7 +37,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -57,13 +56,24 @@ using platform::PrefsStore;
 constexpr int kCannot = 77;
 constexpr const char* kDigestKey = "money md5";
 
+// Lines go out through write(2), not a stream: with few descriptors left the
+// undefined-behaviour sanitizer cannot check a stream's type, and says so.
+void Say(const std::string& line) {
+  const std::string text = line + "\n";
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
 [[noreturn]] void Cannot(const std::string& what) {
-  std::cout << "cannot: " << what << ": " << std::strerror(errno) << std::endl;
+  Say("cannot: " + what + ": " + std::strerror(errno));
   std::exit(kCannot);
 }
 
 [[noreturn]] void Misuse(const std::string& what) {
-  std::cout << "misuse: " << what << std::endl;
+  Say("misuse: " + what);
   std::exit(2);
 }
 
@@ -75,7 +85,7 @@ bool WriteMoney(PrefsStore& store, int32_t amount) {
 [[noreturn]] void MoneyLoop(PrefsStore& store) {
   for (int32_t amount = store.ReadInt("money") + 1;; ++amount) {
     if (!WriteMoney(store, amount) || !store.persists()) Misuse("money-loop: a write did not reach the file");
-    std::cout << "ack " << amount << std::endl;
+    Say("ack " + std::to_string(amount));
     if (amount % 16 == 0) store.Flush();
   }
 }
@@ -170,9 +180,6 @@ class Steps {
   }
 
   void AllowMoreFiles(int more) {
-    // A sanitizer checks an object's type the first time it is used, with
-    // descriptors of its own; the output stream is used from here on.
-    std::cout.flush();
     const int lowestFree = dup(0);
     if (lowestFree < 0) Cannot("dup");
     close(lowestFree);
@@ -198,8 +205,6 @@ class Steps {
     }
     log_.Clear();
   }
-
-  static void Say(const std::string& line) { std::cout << line << std::endl; }
 
   std::vector<std::string> args_;
   size_t next_ = 0;
