@@ -1,8 +1,9 @@
 #include "controls/car_buttons.h"
 
 #include "controls/car_lights.h"
+#include "controls/cockpit_support.h"
+#include "controls/horn.h"
 #include "platform/core/fields.h"
-#include "scenes/game_controller2.h"
 
 namespace game {
 
@@ -12,17 +13,18 @@ void CarButtons::Describe(platform::TypeBuilder<CarButtons>& t) {
   t.Setting("btnEmergencyLight", &CarButtons::btnEmergencyLight);
   t.Setting("btnFrontLight", &CarButtons::btnFrontLight);
   t.Readable("curCar", &CarButtons::curCar);
+  t.Readable("horn", &CarButtons::horn);
   t.Message("OnBtnOnLeftLight", &CarButtons::OnBtnOnLeftLight);
   t.Message("OnBtnOnRightLight", &CarButtons::OnBtnOnRightLight);
   t.Message("OnBtnEmergencyLight", &CarButtons::OnBtnEmergencyLight);
   t.Message("OnBtnOffLeftRightLight", &CarButtons::OnBtnOffLeftRightLight);
   t.Message("OnBtnFrontLight", &CarButtons::OnBtnFrontLight);
   t.Message("OnBtnHorn", &CarButtons::OnBtnHorn);
+  t.Message("OnBtnHornDown", &CarButtons::OnBtnHornDown);
+  t.Message("OnBtnHornUp", &CarButtons::OnBtnHornUp);
 }
 
-void CarButtons::OnFirstFrame() {
-  if (const auto* controller = GetComponent<GameController2>()) curCar = controller->GetPlayerCar();
-}
+void CarButtons::OnFirstFrame() { curCar = PlayerCarOf(gameObject()); }
 
 CarLights* CarButtons::Lights() const { return curCar ? curCar->GetComponent<CarLights>() : nullptr; }
 
@@ -48,6 +50,15 @@ void CarButtons::OnBtnFrontLight() {
 
 void CarButtons::OnBtnHorn() {
   if (CarLights* lights = Lights()) lights->Horn();
+}
+
+void CarButtons::OnBtnHornDown() {
+  if (!horn && curCar) horn = curCar->GetComponentInChildren<Horn>();
+  if (horn) horn->PlayHorn();
+}
+
+void CarButtons::OnBtnHornUp() {
+  if (horn) horn->StopHorn();
 }
 
 }  // namespace game

@@ -1,7 +1,13 @@
 #pragma once
-// The light and horn buttons of the free-ride HUD, on the scene's main
-// object: it holds the four button pictures that the car's CarLights shows
-// its state on, and forwards presses to the lights of the player's car.
+// The light and horn buttons of the driving HUD, on the scene's main object:
+// it holds the four button pictures that the car's CarLights shows its state
+// on, and forwards presses to the lights of the player's car. The player's
+// car is the one the main object gives at the first frame: free ride's
+// GameController2, or the mission scene's GameController when there is none.
+//
+// Besides the one-shot horn of the lights, a held horn button sounds the
+// car's looping Horn from OnBtnHornDown to OnBtnHornUp; the Horn is the first
+// one on the car or its active children, found at the first press.
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
@@ -9,6 +15,7 @@
 namespace game {
 
 class CarLights;
+class Horn;
 
 class CarButtons : public platform::Behaviour {
   KB_COMPONENT(CarButtons)
@@ -21,6 +28,7 @@ class CarButtons : public platform::Behaviour {
 
   // State
   platform::Ref<platform::GameObject> curCar;
+  platform::Ref<Horn> horn;
 
   void OnBtnOnLeftLight();
   void OnBtnOnRightLight();
@@ -28,6 +36,8 @@ class CarButtons : public platform::Behaviour {
   void OnBtnOffLeftRightLight();
   void OnBtnFrontLight();
   void OnBtnHorn();
+  void OnBtnHornDown();
+  void OnBtnHornUp();
 
   void OnFirstFrame() override;
 

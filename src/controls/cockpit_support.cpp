@@ -2,16 +2,35 @@
 
 #include <cmath>
 
+#include "platform/vehicle/vehicle_controller.h"
 #include "scenes/game_controller.h"
 #include "scenes/game_controller2.h"
 
 namespace game {
 
+platform::GameObject* PlayerCarOf(const platform::GameObject& main) {
+  if (const auto* freeRide = main.GetComponent<GameController2>()) return freeRide->GetPlayerCar();
+  if (const auto* missions = main.GetComponent<GameController>()) return missions->GetPlayerCar();
+  return nullptr;
+}
+
 platform::GameObject* FindPlayerCar(platform::Engine& engine) {
-  platform::GameObject* main = engine.FindWithTag("MAIN");
-  if (!main) return nullptr;
-  if (const auto* freeRide = main->GetComponent<GameController2>()) return freeRide->GetPlayerCar();
-  if (const auto* missions = main->GetComponent<GameController>()) return missions->GetPlayerCar();
+  const platform::GameObject* main = engine.FindWithTag("MAIN");
+  return main ? PlayerCarOf(*main) : nullptr;
+}
+
+bool DrivenByPlayer(const platform::VehicleController& car) { return car.isActiveAndEnabled() && car.readUserInput; }
+
+bool CarDrivenByPlayer(const platform::GameObject* car) {
+  const auto* controller = car ? car->GetComponent<platform::VehicleController>() : nullptr;
+  return controller && DrivenByPlayer(*controller);
+}
+
+platform::GameObject* FindDrivenCar(platform::Engine& engine) {
+  platform::GameObject* playerCar = FindPlayerCar(engine);
+  if (CarDrivenByPlayer(playerCar)) return playerCar;
+  for (platform::VehicleController* car : engine.FindObjectsOfType<platform::VehicleController>())
+    if (DrivenByPlayer(*car)) return &car->gameObject();
   return nullptr;
 }
 

@@ -1,15 +1,31 @@
 #pragma once
-// What the cockpit gauges share: the player's car, found through the scene's
-// main object, and the needle rule.
+// What the cockpit gauges and buttons share: the player's car, found through
+// the scene's main object, the car the player is driving, and the needle rule.
 
 #include "platform/core/engine.h"
 
+namespace platform {
+class VehicleController;
+}
+
 namespace game {
 
-// The player's car: `GameController2.GetPlayerCar()` on the object tagged
-// "MAIN" (free ride), or `GameController.GetPlayerCar()` there when it
-// carries no GameController2 (the mission scene); none without either.
+// The player's car as the main object gives it: `GameController2.GetPlayerCar()`
+// (free ride), or `GameController.GetPlayerCar()` when it carries no
+// GameController2 (the mission scene); none without either.
+platform::GameObject* PlayerCarOf(const platform::GameObject& main);
+// The same for the object tagged "MAIN"; none without one.
 platform::GameObject* FindPlayerCar(platform::Engine& engine);
+
+// A drive controller that the player's controls drive: active, enabled and
+// reading the user's input.
+bool DrivenByPlayer(const platform::VehicleController& car);
+// A car whose drive controller is driven so (no car is not).
+bool CarDrivenByPlayer(const platform::GameObject* car);
+// The car the player drives now: the player's car while its drive controller
+// reads the user's input, otherwise the first active car whose drive
+// controller does (a car a mission handed the wheel to); none without either.
+platform::GameObject* FindDrivenCar(platform::Engine& engine);
 
 // Points a needle for `value` on a dial whose needle stands at `minAngle`
 // degrees for 0 and at `maxAngle` for `top` and above (a negative value

@@ -4,6 +4,8 @@
 #include "controls/car_lights.h"
 #include "controls/damage_parts.h"
 #include "controls/dynamic_shader_colors.h"
+#include "controls/follow_player_car.h"
+#include "controls/hold_button.h"
 #include "controls/horn.h"
 #include "controls/mobile_buttons.h"
 #include "controls/player_car_input.h"
@@ -28,6 +30,7 @@ void RegisterControlsTypes() {
   platform::RegisterType<CarLights>();
   platform::RegisterType<CarButtons>();
   platform::RegisterType<Horn>();
+  platform::RegisterType<HoldButton>();
   platform::RegisterType<Povorot>();
   platform::RegisterType<DynamicShaderColors>();
   platform::RegisterType<SteeringWheel>();
@@ -36,6 +39,7 @@ void RegisterControlsTypes() {
   platform::RegisterType<TachometerFeed>();
   platform::RegisterType<ToggleCarDamage>();
   platform::RegisterType<DamageParts>();
+  platform::RegisterType<FollowPlayerCar>();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "controls/player_car_input.h"
 
+#include "controls/cockpit_support.h"
 #include "controls/mobile_buttons.h"
 #include "platform/core/fields.h"
 
@@ -28,10 +29,6 @@ void PlayerCarInput::OnFrame() {
     if (panel) panel->ApplyTo(*controller);
     else Release(*controller);
   }
-}
-
-bool PlayerCarInput::DrivenByPlayer(const platform::VehicleController& car) {
-  return car.isActiveAndEnabled() && car.readUserInput;
 }
 
 void PlayerCarInput::Release(platform::VehicleController& car) {

@@ -34,7 +34,6 @@ class PlayerCarInput : public platform::Behaviour {
   void OnFrame() override;
 
  private:
-  static bool DrivenByPlayer(const platform::VehicleController& car);
   static void Release(platform::VehicleController& car);
 };
 

@@ -43,8 +43,7 @@ void ToggleControls::OnFirstFrame() {
   }
 }
 
-void ToggleControls::SetControlType(int type) {
-  CurrentControlType(type);
+void ToggleControls::SetVehicleScheme(int type) {
   platform::VehicleSettings& settings = platform::VehicleSettings::Current();
   switch (type) {
     case STEERING_WHEEL: settings.controlScheme = platform::VehicleControlScheme::SteeringWheel; break;
@@ -52,6 +51,11 @@ void ToggleControls::SetControlType(int type) {
     case ACCELEROMETER: settings.controlScheme = platform::VehicleControlScheme::Accelerometer; break;
     default: break;
   }
+}
+
+void ToggleControls::SetControlType(int type) {
+  CurrentControlType(type);
+  SetVehicleScheme(type);
   auto* freeRide = engine().FindObjectOfType<GameController2>();
   if (freeRide && freeRide->mobileButtons) freeRide->mobileButtons->RefreshControllersUI();
 }

@@ -25,6 +25,9 @@ class ToggleControls : public platform::Behaviour {
   // The stored choice; ARROWS when nothing is stored.
   static int CurrentControlType();
   static void CurrentControlType(int value);
+  // Tells the vehicle package's settings the scheme of one of this chooser's
+  // types; any other type leaves them as they are.
+  static void SetVehicleScheme(int type);
 
   // State
   std::vector<platform::Ref<platform::Toggle>> toggles;

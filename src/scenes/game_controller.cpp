@@ -5,6 +5,7 @@
 
 #include "controls/damage_parts.h"
 #include "controls/toggle_car_damage.h"
+#include "controls/toggle_controls.h"
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
 #include "platform/ui/input.h"
@@ -81,6 +82,7 @@ void GameController::OnFirstFrame() {
   calcSpeed = true;
   // Every component of the chosen car is awake by now to hear the damage choice.
   SetCarDamage(ToggleCarDamage::StoredCarDamage());
+  ApplyStoredControlType();
 }
 
 void GameController::OnFrame() {
@@ -190,6 +192,17 @@ void GameController::CalcSpeed() {
   if (!guiCtrl) return;
   guiCtrl->ShowSpeed(FormatSpeed(speed));
   if (guiCtrl->resetBtn) guiCtrl->resetBtn->SetActive(speed < 1);
+}
+
+void GameController::ApplyStoredControlType() {
+  int type = ToggleControls::CurrentControlType();
+  if (type < ToggleControls::ACCELEROMETER || type > ToggleControls::STEERING_WHEEL) type = ToggleControls::ARROWS;
+  // The scheme first: each panel lays itself out for it when switched on.
+  ToggleControls::SetVehicleScheme(type);
+  if (!guiCtrl) return;
+  for (const auto* panel : {&guiCtrl->controlGUI1, &guiCtrl->controlGUI2, &guiCtrl->controlGUI3})
+    if (*panel) (*panel)->SetActive(false);
+  guiCtrl->SetControlType(type);
 }
 
 void GameController::Freeze() {

@@ -12,6 +12,13 @@
 // DamageParts (none, nothing happens). At its first frame, once the chosen
 // car is active, the controller applies the stored choice of the damage
 // switch ("CarDamage" 1 on, anything else off).
+//
+// Controls: at its first frame the controller also applies the control
+// scheme stored by the chooser of either play scene ("car_control_type"):
+// the vehicle package's settings get the scheme, the HUD shows that scheme's
+// panel alone, and the panel arranges itself for it as it is switched on. A
+// stored value the chooser does not know counts as arrows here, so the player
+// always gets a panel that steers.
 
 #include <string>
 #include <vector>
@@ -69,6 +76,7 @@ class GameController : public platform::Behaviour {
   void OnFrame() override;
 
  private:
+  void ApplyStoredControlType();
   void Freeze();
   void Resume();
   void EndMission();

@@ -116,11 +116,12 @@ TEST_F(Hud, SetControlTypeShowsTheChosenPanelAndClosesTheChoice) {
 }
 
 TEST_F(Hud, SetControlTypeIgnoresOtherValues) {
+  // The scene opened on the first run's scheme, the arrows.
   for (int type : {3, 4, -2, 100}) {
     gui->SetControlType(type);
-    for (GameObject* panel : controls) EXPECT_FALSE(panel->activeSelf()) << type;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(controls[i]->activeSelf(), i == 1) << type;
     EXPECT_FALSE(selectControl->activeSelf()) << type;
-    EXPECT_EQ(gui->controlGUICurrent.get(), nullptr) << type;
+    EXPECT_EQ(gui->controlGUICurrent.get(), controls[1]) << type;
   }
 }
 
