@@ -77,8 +77,8 @@ class OpenedAddresses {
 
 class Scenario {
  public:
-  Scenario(Engine& engine, const RunOptions& options, std::ostream& out)
-      : engine_(engine), options_(options), out_(out) {}
+  Scenario(Engine& engine, const RunOptions& options, ScenarioHost& host, std::ostream& out)
+      : engine_(engine), options_(options), host_(host), out_(out) {}
 
   // Runs every step; returns the exit code. With a scene to start with, the
   // script's leading pref and money steps fill the store first, then the
@@ -122,10 +122,10 @@ class Scenario {
   }
 
  private:
-  void Frame() {
-    BeforeFrame(engine_, options_.dt);
-    platform::Clock::Advance(options_.dt);
-    engine_.Frame(options_.dt);
+  void Frame() { host_.Frame(engine_, options_.dt); }
+
+  void Pointer(ScenarioHost::PointerAction action, int finger, platform::Vec2 at) {
+    host_.Pointer(engine_, action, finger, at);
   }
 
   // ---- finding things ------------------------------------------------------
@@ -286,19 +286,15 @@ class Scenario {
     if (verb == "clock") return platform::Clock::Advance(std::stod(a[0].text.substr(1)));
     if (verb == "click") {
       platform::Vec2 at = CentreOf(a[0].text);
-      engine_.ui().PointerDown(0, at);
-      engine_.ui().PointerUp(0, at);
+      Pointer(ScenarioHost::PointerAction::Down, 0, at);
+      Pointer(ScenarioHost::PointerAction::Up, 0, at);
       return Frame();
     }
     if (verb == "down" || verb == "up" || verb == "down at" || verb == "move at" || verb == "up at") return PointerStep(step);
     if (verb == "drag") return Drag(a);
     if (verb == "seed") return engine_.random().Seed(*ParseSeed(a[0].text));
-    if (verb == "key down") {
-      engine_.input().SetKeyDown(a[0].text);
-      return Frame();
-    }
-    if (verb == "key up") {
-      engine_.input().SetKeyUp(a[0].text);
+    if (verb == "key down" || verb == "key up") {
+      host_.Key(engine_, a[0].text, verb == "key down");
       return Frame();
     }
     if (verb == "tilt") return engine_.input().SetAcceleration({std::stof(a[0].text), std::stof(a[1].text), std::stof(a[2].text)});
@@ -334,9 +330,8 @@ class Scenario {
     const platform::Vec2 at =
         atScreenPosition ? platform::Vec2{std::stof(a[0].text), std::stof(a[1].text)} : CentreOf(a[0].text);
     const std::string action = step.verb.substr(0, step.verb.find(' '));
-    if (action == "down") engine_.ui().PointerDown(tail.finger, at);
-    else if (action == "move") engine_.ui().PointerMove(tail.finger, at);
-    else engine_.ui().PointerUp(tail.finger, at);
+    using Action = ScenarioHost::PointerAction;
+    Pointer(action == "down" ? Action::Down : action == "move" ? Action::Move : Action::Up, tail.finger, at);
     if (!atScreenPosition) Frame();
   }
 
@@ -346,14 +341,15 @@ class Scenario {
     platform::Vec2 start = CentreOf(a[0].text);
     if (tail.from) start = {start.x + tail.from->first, start.y + tail.from->second};
     const float dx = std::stof(a[1].text), dy = std::stof(a[2].text);
-    engine_.ui().PointerDown(tail.finger, start);
+    using Action = ScenarioHost::PointerAction;
+    Pointer(Action::Down, tail.finger, start);
     Frame();
     for (int i = 1; i <= 10; ++i) {
       const float part = static_cast<float>(i) / 10;
-      engine_.ui().PointerMove(tail.finger, {start.x + dx * part, start.y + dy * part});
+      Pointer(Action::Move, tail.finger, {start.x + dx * part, start.y + dy * part});
       Frame();
     }
-    engine_.ui().PointerUp(tail.finger, {start.x + dx, start.y + dy});
+    Pointer(Action::Up, tail.finger, {start.x + dx, start.y + dy});
     Frame();
   }
 
@@ -392,7 +388,7 @@ class Scenario {
 
   void Screenshot(const std::string& name) {
     if (!options_.screenshotDir) return;
-    SaveScreenshot(engine_, *options_.screenshotDir / (name + ".png"));
+    host_.Screenshot(engine_, *options_.screenshotDir / (name + ".png"));
   }
 
   // "expect has PATH#Type", "expect hasnot PATH#Type": a component of that
@@ -483,6 +479,7 @@ class Scenario {
 
   Engine& engine_;
   const RunOptions& options_;
+  ScenarioHost& host_;
   std::ostream& out_;
   platform::LogCapture log_;
   OpenedAddresses opened_;
@@ -499,14 +496,44 @@ void CheckInputs(const RunOptions& options, const platform::GameContent& content
 
 }  // namespace
 
+void ScenarioHost::Frame(Engine& engine, double dt) {
+  BeforeFrame(engine, dt);
+  platform::Clock::Advance(dt);
+  engine.Frame(dt);
+}
+
+void ScenarioHost::Pointer(Engine& engine, PointerAction action, int finger, platform::Vec2 screen) {
+  switch (action) {
+    case PointerAction::Down: return engine.ui().PointerDown(finger, screen);
+    case PointerAction::Move: return engine.ui().PointerMove(finger, screen);
+    case PointerAction::Up: return engine.ui().PointerUp(finger, screen);
+  }
+}
+
+void ScenarioHost::Key(Engine& engine, const std::string& name, bool down) {
+  if (down) engine.input().SetKeyDown(name);
+  else engine.input().SetKeyUp(name);
+}
+
+void ScenarioHost::Screenshot(Engine& engine, const std::filesystem::path& file) { SaveScreenshot(engine, file); }
+
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  ScenarioHost host;
+  return RunScenario(options, host, out, err);
+}
+
+int RunScenario(const RunOptions& options, ScenarioHost& host, std::ostream& out, std::ostream& err) {
   try {
-    if (!options.script && !options.scene) throw BadInput("give --script FILE, or --scene NAME with --frames N");
+    if (!options.script && !options.scene && !options.firstSceneByDefault)
+      throw BadInput("give --script FILE, or --scene NAME with --frames N");
     Engine engine;
     game::Boot(engine);
     platform::GameContent content = platform::GameContent::Load(options.content);
     std::optional<Script> script;
     if (options.script) script = Script::Load(*options.script);
+    std::optional<std::string> firstScene = options.scene;
+    if (!script && !firstScene && !content.scenes.empty()) firstScene = content.scenes.front();
+    if (!script && !firstScene) throw BadInput(options.content.string() + "/game.json lists no scene");
     CheckInputs(options, content, script ? &*script : nullptr);
     platform::RegisterContentScenes(engine, content);
 
@@ -522,11 +549,12 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
       err << "kerbside: random seed " << engine.random().seed() << " (--seed " << engine.random().seed()
           << " repeats this run)\n";
 
-    Scenario scenario(engine, options, out);
+    Scenario scenario(engine, options, host, out);
     int code = 0;
-    if (script) code = scenario.Run(*script, options.scene);
-    else scenario.LoadScene(*options.scene);
+    if (script) code = scenario.Run(*script, firstScene);
+    else scenario.LoadScene(*firstScene);
     if (code == 0 && options.frames) scenario.Frames(*options.frames);
+    if (code == 0 && !script) host.PlayOn(engine);
     platform::PrefsStore::Current().Flush();
     StopGameServices(engine);
     if (code == 0) out << "ok\n";
@@ -539,6 +567,11 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     return 2;
   } catch (const platform::StoreRefused& e) {
     err << e.what() << "\n";
+    return 2;
+  } catch (const StepError& e) {
+    // A host that cannot go on outside any step: the window closed while the
+    // first scene loaded.
+    err << "kerbside: " << e.problem << "\n";
     return 2;
   }
 }

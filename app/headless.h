@@ -11,6 +11,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/math.h"
+
+namespace platform {
+class Engine;
+}
+
 namespace runner {
 
 struct RunOptions {
@@ -24,8 +30,36 @@ struct RunOptions {
   // Without one (and without a `seed` step), the generator's own seed from
   // the wall clock is printed to the error stream.
   std::optional<uint64_t> seed;
+  // Without --scene and --script, start at the content's first scene (play)
+  // instead of asking for one (run).
+  bool firstSceneByDefault = false;
+};
+
+// What the steps of a script do to the game, and how its frames run. The
+// headless runner works the engine directly; the desktop window turns input
+// steps into window events, draws every frame and saves its own picture.
+class ScenarioHost {
+ public:
+  enum class PointerAction { Down, Move, Up };
+
+  virtual ~ScenarioHost() = default;
+  // One frame of `dt` seconds of real frame time: the services' clock and
+  // the wall clock move on by it, then the engine's frame runs.
+  virtual void Frame(platform::Engine& engine, double dt);
+  // Reaches the game in the next frame; `screen` is in interface units.
+  virtual void Pointer(platform::Engine& engine, PointerAction action, int finger, platform::Vec2 screen);
+  virtual void Key(platform::Engine& engine, const std::string& name, bool down);
+  // A picture of the current frame.
+  virtual void Screenshot(platform::Engine& engine, const std::filesystem::path& file);
+  // Runs when there is no script, once the first scene has loaded and its
+  // --frames have run: the window plays on until it is closed; the headless
+  // runner has nothing more to play.
+  virtual void PlayOn(platform::Engine&) {}
 };
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+// The same run with another host: boots the game as RunHeadless does, plays
+// the script or the scene through `host` and exits with the runner's codes.
+int RunScenario(const RunOptions& options, ScenarioHost& host, std::ostream& out, std::ostream& err);
 
 }  // namespace runner

@@ -1,17 +1,21 @@
 // kerbside: the game's command line.
 //   kerbside run  [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]
 //                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N]
-//   kerbside play [--content DIR] [--prefs FILE] [--scene NAME]
+//   kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]
+//                 [--screenshot-dir DIR] [--size WxH] [--seed N]
 //   kerbside check [--content DIR]
 
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "check.h"
 #include "headless.h"
 #include "scenario.h"
+#include "window/desktop_keys.h"
+#include "window/play.h"
 
 namespace {
 
@@ -22,13 +26,40 @@ std::filesystem::path DefaultPrefs() {
   return base / "kerbside" / "prefs.db";
 }
 
+void PrintUsage(std::ostream& to) {
+  to << "usage: kerbside run [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]\n"
+     << "                    [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N]\n"
+     << "       kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]\n"
+     << "                     [--screenshot-dir DIR] [--size WxH] [--seed N]\n"
+     << "       kerbside check [--content DIR]\n";
+}
+
 int Usage(const std::string& problem) {
-  std::cerr << "kerbside: " << problem << "\n"
-            << "usage: kerbside run [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]\n"
-            << "                    [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N]\n"
-            << "       kerbside play [--content DIR] [--prefs FILE] [--scene NAME]\n"
-            << "       kerbside check [--content DIR]\n";
+  std::cerr << "kerbside: " << problem << "\n";
+  PrintUsage(std::cerr);
   return 2;
+}
+
+int Help() {
+  PrintUsage(std::cout);
+  std::cout << "keys in the window:\n";
+  for (const window::DesktopKey& key : window::DesktopKeys()) std::cout << "  " << key.names << ": " << key.use << "\n";
+  return 0;
+}
+
+// "1280x720": a width and a height of at least 1 pixel each.
+std::optional<window::WindowSize> ParseSize(const std::string& text) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  try {
+    size_t usedWidth = 0, usedHeight = 0;
+    const int width = std::stoi(text.substr(0, x), &usedWidth);
+    const int height = std::stoi(text.substr(x + 1), &usedHeight);
+    if (usedWidth != x || usedHeight != text.size() - x - 1 || width < 1 || height < 1) return std::nullopt;
+    return window::WindowSize{width, height};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -36,6 +67,14 @@ int Usage(const std::string& problem) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage("say run, play or check");
   const std::string command = argv[1];
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--help" || word == "-h") return Help();
+    if (word == "--version") {
+      std::cout << "kerbside " << KB_VERSION << "\n";
+      return 0;
+    }
+  }
   std::map<std::string, std::string> flags;
   for (int i = 2; i < argc; ++i) {
     std::string flag = argv[i];
@@ -48,7 +87,8 @@ int main(int argc, char** argv) {
   }
   const std::map<std::string, bool> known = {{"--scene", true}, {"--script", true}, {"--content", true},
                                              {"--prefs", true}, {"--dt", true},     {"--frames", true},
-                                             {"--screenshot-dir", true}, {"--seed", true}, {"--probe", true}};
+                                             {"--screenshot-dir", true}, {"--seed", true}, {"--probe", true},
+                                             {"--size", true}};
   for (const auto& [flag, value] : flags)
     if (!known.count(flag)) return Usage("unknown option " + flag);
 
@@ -75,12 +115,21 @@ int main(int argc, char** argv) {
     if (!options.seed) return Usage("--seed takes a whole number from 0 up");
   }
 
-  if (command == "run") return runner::RunHeadless(options, std::cout, std::cerr);
+  if (command == "run") {
+    if (flags.count("--size") || flags.count("--probe")) return Usage("--size and --probe belong to play");
+    return runner::RunHeadless(options, std::cout, std::cerr);
+  }
   if (command == "play") {
-    // The desktop window is not built yet.
-    if (flags.count("--probe")) return 1;
-    std::cerr << "kerbside: the desktop window is not built yet; use `kerbside run`.\n";
-    return 1;
+    if (flags.count("--dt") || flags.count("--frames")) return Usage("play runs on real time: --dt and --frames belong to run");
+    window::PlayOptions play;
+    play.run = options;
+    play.probe = flags.count("--probe") > 0;
+    if (flags.count("--size")) {
+      const std::optional<window::WindowSize> size = ParseSize(flags["--size"]);
+      if (!size) return Usage("--size takes WIDTHxHEIGHT in pixels, such as 1280x720");
+      play.size = *size;
+    }
+    return window::Play(play, std::cout, std::cerr);
   }
   return Usage("unknown command " + command);
 }

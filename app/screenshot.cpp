@@ -78,27 +78,27 @@ std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& raw) {
   return out;
 }
 
-void WritePng(const Picture& picture, const std::filesystem::path& file) {
+}  // namespace
+
+void WritePng(int width, int height, const std::vector<uint8_t>& rgb, const std::filesystem::path& file) {
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
-  PutBig32(header, static_cast<uint32_t>(picture.width));
-  PutBig32(header, static_cast<uint32_t>(picture.height));
+  PutBig32(header, static_cast<uint32_t>(width));
+  PutBig32(header, static_cast<uint32_t>(height));
   header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
   Chunk(png, "IHDR", header);
   std::vector<uint8_t> raw;
-  const size_t row = static_cast<size_t>(picture.width) * 3;
-  for (int y = 0; y < picture.height; ++y) {
+  const size_t row = static_cast<size_t>(width) * 3;
+  for (int y = 0; y < height; ++y) {
     raw.push_back(0);  // no filter
-    auto begin = picture.rgb.begin() + static_cast<long>(static_cast<size_t>(y) * row);
+    auto begin = rgb.begin() + static_cast<long>(static_cast<size_t>(y) * row);
     raw.insert(raw.end(), begin, begin + static_cast<long>(row));
   }
   Chunk(png, "IDAT", ZlibStored(raw));
   Chunk(png, "IEND", {});
-  std::filesystem::create_directories(file.parent_path());
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
 }
-
-}  // namespace
 
 // The interface as laid out: every image as a filled rectangle in its
 // colour, every text as a bar in its colour, at half the canvas size.
@@ -126,7 +126,7 @@ void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file)
     for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
       for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) picture.Blend(x, picture.height - 1 - y, colour);
   }
-  WritePng(picture, file);
+  WritePng(picture.width, picture.height, picture.rgb, file);
 }
 
 }  // namespace runner

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace platform {
 class Engine;
@@ -8,4 +10,7 @@ class Engine;
 namespace runner {
 // Saves a PNG picture of the current frame: the interface as it is laid out.
 void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file);
+// Writes an 8-bit RGB picture, top row first, as a PNG file (its folder made
+// if need be).
+void WritePng(int width, int height, const std::vector<uint8_t>& rgb, const std::filesystem::path& file);
 }  // namespace runner

@@ -151,6 +151,14 @@ void Camera::OnDisabled() { std::erase(engine().rendering().cameras_, this); }
 
 void Rendering::Add(Renderer& renderer) { renderers_.emplace_back(&renderer); }
 
+std::vector<const Renderer*> Rendering::VisibleRenderers() const {
+  std::vector<const Renderer*> visible;
+  for (const Ref<Renderer>& ref : renderers_)
+    if (const Renderer* renderer = ref.get(); renderer && renderer->visible() && renderer->isActiveAndEnabled())
+      visible.push_back(renderer);
+  return visible;
+}
+
 
 void Rendering::UpdateVisibility() {
   std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });

@@ -122,6 +122,10 @@ class Rendering {
   // The first enabled camera on an active object tagged "MainCamera".
   Camera* mainCamera() const;
 
+  // What the last visibility pass found visible, in the order the renderers
+  // were made: the draw list of a front end.
+  std::vector<const Renderer*> VisibleRenderers() const;
+
   Engine& engine() const { return engine_; }
 
  private:

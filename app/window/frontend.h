@@ -1,0 +1,48 @@
+#pragma once
+// What the player sees, drawn from the engine's state after a frame: the
+// world through the main camera, then the interface over it, both in the
+// same letterboxed picture (bars black). Holds the window and everything
+// drawn into it; the engine is only read.
+
+#include <filesystem>
+#include <vector>
+
+#include "window/game_window.h"
+#include "window/interface_renderer.h"
+#include "window/letterbox.h"
+#include "window/pictures.h"
+#include "window/text_cache.h"
+#include "window/world_renderer.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace window {
+
+class Frontend {
+ public:
+  Frontend(WindowSize size, const std::filesystem::path& contentFolder);
+
+  GameWindow& window() { return window_; }
+  // The picture's place in window coordinates (where mouse events count),
+  // for the canvas of the current scene.
+  Letterbox InputLetterbox(platform::Engine& engine) const;
+
+  // Draws the current frame without showing it yet.
+  void Draw(platform::Engine& engine);
+  void Present() { window_.Present(); }
+  // Draws the current frame again and saves it as a PNG file.
+  void SaveFrame(platform::Engine& engine, const std::filesystem::path& file);
+
+ private:
+  static platform::Vec2 CanvasSize(platform::Engine& engine);
+
+  GameWindow window_;
+  Pictures pictures_;
+  TextCache texts_;
+  WorldRenderer world_;
+  InterfaceRenderer interface_;
+};
+
+}  // namespace window

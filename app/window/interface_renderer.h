@@ -1,0 +1,78 @@
+#pragma once
+// The interface over the world: the canvas scaled to the window with its
+// aspect kept (the letterbox), in the engine's own draw order (a parent
+// below its children, later siblings above earlier ones).
+// - An image is a quad in its colour as drawn (group opacities included),
+//   showing its sprite from sprites/NAME.png when the file is there. A
+//   fillAmount below 1 fills it from its left edge.
+// - A quad turns with its object's rotation in the screen's plane (the
+//   wheel, the needles) and has the size the layout gives it, scale
+//   included (the pulsing buttons). Presses still find the upright
+//   rectangle, as the engine lays it out.
+// - A text is drawn in DejaVu Sans at its font size in interface units (so
+//   it grows with the window), in its colour as drawn, centred in its
+//   rectangle both ways and broken between words where it is wider than
+//   the rectangle; an upright text sits on whole pixels, so its glyphs are
+//   as SDL2_ttf renders them.
+
+#include <vector>
+
+#include "platform/core/math.h"
+#include "window/gl_program.h"
+#include "window/letterbox.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+struct ScreenRect;
+}  // namespace platform
+
+namespace window {
+
+class Pictures;
+class TextCache;
+
+class InterfaceRenderer {
+ public:
+  InterfaceRenderer(Pictures& pictures, TextCache& texts);
+  ~InterfaceRenderer();
+  InterfaceRenderer(const InterfaceRenderer&) = delete;
+  InterfaceRenderer& operator=(const InterfaceRenderer&) = delete;
+
+  void Draw(platform::Engine& engine, const Letterbox& letterbox);
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    float colour[4];
+  };
+  // A rectangle turned in the screen's plane: its centre and the directions
+  // of its own x and y axes, in interface units.
+  struct Placed {
+    platform::Vec2 centre;
+    platform::Vec2 axisX{1, 0};
+    platform::Vec2 axisY{0, 1};
+    bool upright() const { return axisX.x == 1 && axisX.y == 0 && axisY.x == 0 && axisY.y == 1; }
+  };
+  struct Run {
+    unsigned texture;
+    size_t first, count;
+  };
+
+  void AddImage(const platform::GameObject& object, const platform::ScreenRect& rect, const Placed& placed);
+  void AddText(const platform::GameObject& object, const platform::ScreenRect& rect, Placed placed,
+               const Letterbox& letterbox);
+  // A quad from (x0, y0) to (x1, y1) in the rectangle's own axes, around its centre.
+  void AddQuad(const Placed& placed, float x0, float y0, float x1, float y1, float u1, platform::Color colour,
+               unsigned texture);
+
+  Pictures& pictures_;
+  TextCache& texts_;
+  GlProgram program_;
+  unsigned vertexArray_ = 0;
+  unsigned buffer_ = 0;
+  std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;
+};
+
+}  // namespace window

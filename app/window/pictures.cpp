@@ -1,0 +1,66 @@
+#include "window/pictures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <iostream>
+
+namespace window {
+
+unsigned UploadRgba(const void* pixels, int width, int height, int pitch) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return texture;
+}
+
+Pictures::Pictures(std::filesystem::path contentFolder) : content_(std::move(contentFolder)) {
+  IMG_Init(IMG_INIT_PNG);
+  const uint32_t white = 0xFFFFFFFFu;
+  white_ = UploadRgba(&white, 1, 1, 4);
+}
+
+Pictures::~Pictures() {
+  for (const auto& [name, texture] : loaded_)
+    if (texture) glDeleteTextures(1, &texture);
+  glDeleteTextures(1, &white_);
+  IMG_Quit();
+}
+
+unsigned Pictures::Find(const std::string& folder, const std::string& name) {
+  if (name.empty()) return 0;
+  const std::string key = folder + "/" + name;
+  auto it = loaded_.find(key);
+  if (it != loaded_.end()) return it->second;
+  const std::filesystem::path file = content_ / folder / (name + ".png");
+  std::error_code missing;
+  const unsigned texture = std::filesystem::is_regular_file(file, missing) ? Load(file) : 0;
+  loaded_.emplace(key, texture);
+  return texture;
+}
+
+unsigned Pictures::Load(const std::filesystem::path& file) const {
+  SDL_Surface* read = IMG_Load(file.c_str());
+  if (!read) {
+    std::cerr << "kerbside: cannot read " << file.string() << ": " << IMG_GetError() << "\n";
+    return 0;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(read);
+  if (!rgba) return 0;
+  const unsigned texture = UploadRgba(rgba->pixels, rgba->w, rgba->h, rgba->pitch);
+  SDL_FreeSurface(rgba);
+  return texture;
+}
+
+}  // namespace window

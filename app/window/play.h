@@ -1,0 +1,30 @@
+#pragma once
+// `kerbside play`: the game in a desktop window.
+//   kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]
+//                 [--screenshot-dir DIR] [--size WxH] [--seed N]
+// - Starts at the content's first scene (the splash) unless --scene says
+//   otherwise; a script loads its own scenes, as with `run`.
+// - Without a display (neither DISPLAY nor WAYLAND_DISPLAY set) it says so
+//   and exits 2; so it does when no window with OpenGL 3.3 can be opened.
+// - With --script it exits with the runner's codes; without, 0 once play
+//   has ended (the window closed, SIGTERM, or the game quitting), the store
+//   flushed.
+// - --probe opens no game: exit 0 when a window can be opened here, 1 when not.
+
+#include <iosfwd>
+
+#include "headless.h"
+#include "window/game_window.h"
+
+namespace window {
+
+struct PlayOptions {
+  runner::RunOptions run;
+  WindowSize size;
+  bool probe = false;
+};
+
+bool HasDisplay();
+int Play(PlayOptions options, std::ostream& out, std::ostream& err);
+
+}  // namespace window

@@ -1,0 +1,76 @@
+#pragma once
+// Plays the game in the window: window events become the engine's input,
+// and every frame is drawn and shown.
+// Input:
+// - The mouse is finger 0: the left button presses, moving while it is held
+//   drags, letting go releases, at the window point mapped through the
+//   letterbox into interface units (y up). Touches are fingers 1 to 9, each
+//   keeping its number while it is down; the mouse events a touch screen
+//   makes up besides are left out.
+// - A key reaches the game's input under its SDL name, down and up; a key
+//   held until it repeats is still one press. F12 saves the frame into the
+//   screenshot folder as kerbside-YYYYMMDD-HHMMSS.png (-2, -3, ... for more
+//   in the same second) and does not reach the game.
+// - When the window loses the keyboard, the keys held and the mouse are let
+//   go, so nothing stays pressed while the player is elsewhere.
+// Frames:
+// - Without a script, the engine runs on real frame time, on the system's
+//   clock, at the display's rate; closing the window, SIGTERM or the game
+//   asking to quit ends play.
+// - With a script, frames run at the runner's frame time and are shown at
+//   that pace; input steps are pushed as window events and go the way the
+//   mouse and the keys go. Closing the window stops the script: the step
+//   that was running fails with "the window was closed" (exit 2).
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include <SDL_events.h>
+
+#include "headless.h"
+#include "window/game_window.h"
+
+namespace window {
+
+class Frontend;
+
+class WindowHost : public runner::ScenarioHost {
+ public:
+  static constexpr int kFingers = 10;  // pointer 0 is the mouse
+
+  WindowHost(Frontend& frontend, std::filesystem::path screenshotFolder);
+
+  void Frame(platform::Engine& engine, double dt) override;
+  void Pointer(platform::Engine& engine, PointerAction action, int finger, platform::Vec2 screen) override;
+  void Key(platform::Engine& engine, const std::string& name, bool down) override;
+  void Screenshot(platform::Engine& engine, const std::filesystem::path& file) override;
+  void PlayOn(platform::Engine& engine) override;
+
+  bool closed() const { return closed_; }
+
+ private:
+  void HandleEvents(platform::Engine& engine);
+  void Handle(platform::Engine& engine, const SDL_Event& event);
+  void HandleMouse(platform::Engine& engine, const SDL_Event& event);
+  void HandleTouch(platform::Engine& engine, const SDL_TouchFingerEvent& touch, Uint32 type);
+  void HandleKey(platform::Engine& engine, const SDL_KeyboardEvent& key);
+  void LetGo(platform::Engine& engine);
+  void Show(platform::Engine& engine);
+  platform::Vec2 CanvasPoint(platform::Engine& engine, platform::Vec2 windowPoint) const;
+  int PointerFor(SDL_FingerID finger);
+  std::filesystem::path NextScreenshotFile() const;
+
+  Frontend& frontend_;
+  std::filesystem::path screenshotFolder_;
+  FramePacer scriptPacer_{1.0 / 60};
+  bool closed_ = false;
+  bool mouseDown_ = false;
+  platform::Vec2 mouseAt_;
+  std::map<SDL_FingerID, int> fingers_;  // finger -> pointer
+  std::map<SDL_FingerID, platform::Vec2> fingerAt_;
+  std::set<std::string> keysHeld_;
+};
+
+}  // namespace window
