@@ -9,7 +9,7 @@
 namespace window {
 
 Frontend::Frontend(WindowSize size, const std::filesystem::path& contentFolder)
-    : window_(size), pictures_(contentFolder), world_(pictures_), interface_(pictures_, texts_) {}
+    : content_(contentFolder), window_(size), pictures_(contentFolder), world_(pictures_), interface_(pictures_, texts_) {}
 
 platform::Vec2 Frontend::CanvasSize(platform::Engine& engine) {
   if (const auto* canvas = engine.FindObjectOfType<platform::Canvas>()) return canvas->size;
@@ -29,7 +29,7 @@ void Frontend::Draw(platform::Engine& engine) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   world_.Draw(engine, letterbox.openGlRect());
   interface_.Draw(engine, letterbox);
-  // Adverts the SDK shows to a person come next, over the interface.
+  interface_.DrawPanels(advert_.Panels(letterbox.canvasSize()), letterbox);
   texts_.EndFrame();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // What the player sees, drawn from the engine's state after a frame: the
-// world through the main camera, then the interface over it, both in the
-// same letterboxed picture (bars black). Holds the window and everything
-// drawn into it; the engine is only read.
+// world through the main camera, then the interface over it, then an advert
+// the SDK shows over everything, all in the same letterboxed picture (bars
+// black). Holds the window and everything drawn into it; the engine is only
+// read.
 
 #include <filesystem>
 #include <vector>
 
+#include "window/advert_screen.h"
 #include "window/game_window.h"
 #include "window/interface_renderer.h"
 #include "window/letterbox.h"
@@ -25,6 +27,10 @@ class Frontend {
   Frontend(WindowSize size, const std::filesystem::path& contentFolder);
 
   GameWindow& window() { return window_; }
+  AdvertScreen& advert() { return advert_; }
+  const std::filesystem::path& contentFolder() const { return content_; }
+  // The size of the current scene's canvas, in interface units.
+  static platform::Vec2 CanvasSize(platform::Engine& engine);
   // The picture's place in window coordinates (where mouse events count),
   // for the canvas of the current scene.
   Letterbox InputLetterbox(platform::Engine& engine) const;
@@ -36,13 +42,13 @@ class Frontend {
   void SaveFrame(platform::Engine& engine, const std::filesystem::path& file);
 
  private:
-  static platform::Vec2 CanvasSize(platform::Engine& engine);
-
+  std::filesystem::path content_;
   GameWindow window_;
   Pictures pictures_;
   TextCache texts_;
   WorldRenderer world_;
   InterfaceRenderer interface_;
+  AdvertScreen advert_;
 };
 
 }  // namespace window

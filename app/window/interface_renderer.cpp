@@ -93,17 +93,21 @@ void InterfaceRenderer::AddImage(const platform::GameObject& object, const platf
           sprite ? sprite : pictures_.White());
 }
 
-void InterfaceRenderer::AddText(const platform::GameObject& object, const platform::ScreenRect& rect, Placed placed,
-                                const Letterbox& letterbox) {
+void InterfaceRenderer::AddText(const platform::GameObject& object, const platform::ScreenRect& rect,
+                                const Placed& placed, const Letterbox& letterbox) {
   const auto* text = object.GetComponent<platform::Text>();
-  if (!text || !text->enabled() || text->text.empty()) return;
-  const platform::Color colour = text->drawnColor();
-  if (colour.a <= 0) return;
+  if (!text || !text->enabled()) return;
+  AddText(text->text, text->fontSize, text->drawnColor(), rect, placed, letterbox);
+}
+
+void InterfaceRenderer::AddText(const std::string& text, int fontSize, platform::Color colour,
+                                const platform::ScreenRect& rect, Placed placed, const Letterbox& letterbox) {
+  if (text.empty() || colour.a <= 0) return;
   const float scale = letterbox.scale();
-  const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
+  const int pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
   const int boxWidth = static_cast<int>(std::floor(rect.size.x * scale));
-  const bool tooWide = boxWidth > 0 && texts_.LineWidth(text->text, pixelSize) > boxWidth;
-  const TextImage* image = texts_.Get(text->text, pixelSize, tooWide ? boxWidth : 0);
+  const bool tooWide = boxWidth > 0 && texts_.LineWidth(text, pixelSize) > boxWidth;
+  const TextImage* image = texts_.Get(text, pixelSize, tooWide ? boxWidth : 0);
   if (!image) return;
   const float width = static_cast<float>(image->width) / scale, height = static_cast<float>(image->height) / scale;
   if (placed.upright()) {
@@ -123,6 +127,23 @@ void InterfaceRenderer::Draw(platform::Engine& engine, const Letterbox& letterbo
     AddImage(*element.object, element.rect, placed);
     AddText(*element.object, element.rect, placed, letterbox);
   }
+  Submit(letterbox);
+}
+
+void InterfaceRenderer::DrawPanels(const std::vector<Panel>& panels, const Letterbox& letterbox) {
+  vertices_.clear();
+  runs_.clear();
+  for (const Panel& panel : panels) {
+    Placed placed;
+    placed.centre = panel.rect.centre;
+    const Vec2 half = panel.rect.size * 0.5f;
+    if (panel.colour.a > 0) AddQuad(placed, -half.x, -half.y, half.x, half.y, 1, panel.colour, pictures_.White());
+    AddText(panel.text, panel.fontSize, panel.textColour, panel.rect, placed, letterbox);
+  }
+  Submit(letterbox);
+}
+
+void InterfaceRenderer::Submit(const Letterbox& letterbox) {
   if (vertices_.empty()) return;
 
   const PixelRect viewport = letterbox.openGlRect();

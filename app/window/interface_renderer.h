@@ -14,10 +14,14 @@
 //   rectangle both ways and broken between words where it is wider than
 //   the rectangle; an upright text sits on whole pixels, so its glyphs are
 //   as SDL2_ttf renders them.
+// - Panels (what the window itself shows over the game, such as an advert)
+//   are drawn the same way: a quad in their colour, their text over it.
 
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "window/advert_screen.h"
 #include "window/gl_program.h"
 #include "window/letterbox.h"
 
@@ -40,6 +44,8 @@ class InterfaceRenderer {
   InterfaceRenderer& operator=(const InterfaceRenderer&) = delete;
 
   void Draw(platform::Engine& engine, const Letterbox& letterbox);
+  // Over whatever was drawn before, in the given order.
+  void DrawPanels(const std::vector<Panel>& panels, const Letterbox& letterbox);
 
  private:
   struct Vertex {
@@ -60,11 +66,14 @@ class InterfaceRenderer {
   };
 
   void AddImage(const platform::GameObject& object, const platform::ScreenRect& rect, const Placed& placed);
-  void AddText(const platform::GameObject& object, const platform::ScreenRect& rect, Placed placed,
+  void AddText(const platform::GameObject& object, const platform::ScreenRect& rect, const Placed& placed,
                const Letterbox& letterbox);
+  void AddText(const std::string& text, int fontSize, platform::Color colour, const platform::ScreenRect& rect,
+               Placed placed, const Letterbox& letterbox);
   // A quad from (x0, y0) to (x1, y1) in the rectangle's own axes, around its centre.
   void AddQuad(const Placed& placed, float x0, float y0, float x1, float y1, float u1, platform::Color colour,
                unsigned texture);
+  void Submit(const Letterbox& letterbox);
 
   Pictures& pictures_;
   TextCache& texts_;

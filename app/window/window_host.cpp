@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/services/clock.h"
 #include "platform/ui/input.h"
@@ -32,16 +33,15 @@ SDL_Event WindowEvent(Uint32 type, Uint32 windowId) {
 
 }  // namespace
 
-// Sound is the next step: it will listen to the engine's audio through
-// Audio::SetObserver, beside the input handled here.
 WindowHost::WindowHost(Frontend& frontend, std::filesystem::path screenshotFolder)
-    : frontend_(frontend), screenshotFolder_(std::move(screenshotFolder)) {}
+    : frontend_(frontend), screenshotFolder_(std::move(screenshotFolder)), sound_(frontend.contentFolder() / "audio") {}
 
 // ---- frames ----------------------------------------------------------------------
 
 void WindowHost::Frame(platform::Engine& engine, double dt) {
   HandleEvents(engine);
   if (closed_) throw runner::StepError{"the window was closed"};
+  PrepareFrame(engine, dt);
   runner::ScenarioHost::Frame(engine, dt);
   Show(engine);
   scriptPacer_.SetPeriod(dt);
@@ -51,6 +51,7 @@ void WindowHost::Frame(platform::Engine& engine, double dt) {
 void WindowHost::PlayOn(platform::Engine& engine) {
   // A person plays on the real clock; scripts keep the runner's own.
   platform::Clock::UseSystem();
+  AdvertPresenter adverts(frontend_.advert(), platform::AdSdk::Instance());
   FramePacer pacer(1.0 / frontend_.window().refreshRate());
   auto last = std::chrono::steady_clock::now();
   while (true) {
@@ -59,11 +60,20 @@ void WindowHost::PlayOn(platform::Engine& engine) {
     const auto now = std::chrono::steady_clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    PrepareFrame(engine, dt);
     runner::BeforeFrame(engine, dt);
     engine.Frame(dt);
     Show(engine);
     pacer.Wait();
   }
+}
+
+void WindowHost::PrepareFrame(platform::Engine& engine, double dt) {
+  AdvertScreen& advert = frontend_.advert();
+  const bool wasShowing = advert.showing();
+  advert.Advance(dt);
+  if (!wasShowing && advert.showing()) LetGo(engine);
+  sound_.Follow(engine);
 }
 
 void WindowHost::Show(platform::Engine& engine) {
@@ -150,6 +160,12 @@ platform::Vec2 WindowHost::CanvasPoint(platform::Engine& engine, platform::Vec2 
 }
 
 void WindowHost::HandleMouse(platform::Engine& engine, const SDL_Event& event) {
+  if (frontend_.advert().showing()) {
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID &&
+        event.button.button == SDL_BUTTON_LEFT)
+      PressAdvert(engine, CanvasPoint(engine, {event.button.x + 0.5f, event.button.y + 0.5f}));
+    return;
+  }
   if (event.type == SDL_MOUSEMOTION) {
     if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
     mouseAt_ = CanvasPoint(engine, {event.motion.x + 0.5f, event.motion.y + 0.5f});
@@ -181,6 +197,10 @@ void WindowHost::HandleTouch(platform::Engine& engine, const SDL_TouchFingerEven
   const WindowSize size = frontend_.window().size();
   const platform::Vec2 at =
       CanvasPoint(engine, {touch.x * static_cast<float>(size.width), touch.y * static_cast<float>(size.height)});
+  if (frontend_.advert().showing()) {
+    if (type == SDL_FINGERDOWN) PressAdvert(engine, at);
+    return;
+  }
   auto known = fingers_.find(touch.fingerId);
   if (type == SDL_FINGERDOWN) {
     if (known != fingers_.end()) return;
@@ -207,6 +227,7 @@ void WindowHost::HandleKey(platform::Engine& engine, const SDL_KeyboardEvent& ke
     if (down) frontend_.SaveFrame(engine, NextScreenshotFile());
     return;
   }
+  if (down && frontend_.advert().showing()) return;
   if (down) {
     keysHeld_.insert(name);
     engine.input().SetKeyDown(name);
@@ -214,6 +235,10 @@ void WindowHost::HandleKey(platform::Engine& engine, const SDL_KeyboardEvent& ke
     keysHeld_.erase(name);
     engine.input().SetKeyUp(name);
   }
+}
+
+void WindowHost::PressAdvert(platform::Engine& engine, platform::Vec2 at) {
+  frontend_.advert().Press(at, Frontend::CanvasSize(engine));
 }
 
 void WindowHost::LetGo(platform::Engine& engine) {

@@ -13,6 +13,13 @@
 //   in the same second) and does not reach the game.
 // - When the window loses the keyboard, the keys held and the mouse are let
 //   go, so nothing stays pressed while the player is elsewhere.
+// Adverts: without a script, the advertising SDK's adverts are shown to the
+// player on the frontend's advert screen, and the player decides how they
+// end (a script keeps its `ads show` outcomes). While one is shown it takes
+// the mouse and the touches (only its close button answers), no key but F12
+// reaches the game, and what was held when it came up is let go.
+// Sound: what the engine plays is heard (see SoundPlayer), from the
+// content's audio/ folder.
 // Frames:
 // - Without a script, the engine runs on real frame time, on the system's
 //   clock, at the display's rate; closing the window, SIGTERM or the game
@@ -31,6 +38,7 @@
 
 #include "headless.h"
 #include "window/game_window.h"
+#include "window/sound_player.h"
 
 namespace window {
 
@@ -51,11 +59,14 @@ class WindowHost : public runner::ScenarioHost {
   bool closed() const { return closed_; }
 
  private:
+  // What runs beside every frame, before it: the advert and the sound.
+  void PrepareFrame(platform::Engine& engine, double dt);
   void HandleEvents(platform::Engine& engine);
   void Handle(platform::Engine& engine, const SDL_Event& event);
   void HandleMouse(platform::Engine& engine, const SDL_Event& event);
   void HandleTouch(platform::Engine& engine, const SDL_TouchFingerEvent& touch, Uint32 type);
   void HandleKey(platform::Engine& engine, const SDL_KeyboardEvent& key);
+  void PressAdvert(platform::Engine& engine, platform::Vec2 at);
   void LetGo(platform::Engine& engine);
   void Show(platform::Engine& engine);
   platform::Vec2 CanvasPoint(platform::Engine& engine, platform::Vec2 windowPoint) const;
@@ -64,6 +75,7 @@ class WindowHost : public runner::ScenarioHost {
 
   Frontend& frontend_;
   std::filesystem::path screenshotFolder_;
+  SoundPlayer sound_;
   FramePacer scriptPacer_{1.0 / 60};
   bool closed_ = false;
   bool mouseDown_ = false;

@@ -1,11 +1,36 @@
 #include "controls/car_buttons.h"
 
+#include <string_view>
+
 #include "controls/car_lights.h"
 #include "controls/cockpit_support.h"
 #include "controls/horn.h"
 #include "platform/core/fields.h"
+#include "platform/ui/input.h"
+#include "scenes/game_controller2.h"
 
 namespace game {
+
+namespace {
+
+// A light key and the presses of its button: free ride's light state first,
+// where there is one, then the car's lamps.
+struct LightKey {
+  std::string_view key;
+  void (GameController2::*freeRide)();
+  void (CarButtons::*lamps)();
+};
+
+constexpr LightKey kLightKeys[] = {
+    {"L", &GameController2::OnBtnFrontLight, &CarButtons::OnBtnFrontLight},
+    {"Q", &GameController2::OnBtnLeftLight, &CarButtons::OnBtnOnLeftLight},
+    {"E", &GameController2::OnBtnRightLight, &CarButtons::OnBtnOnRightLight},
+    {"X", &GameController2::OnBtnEmergency, &CarButtons::OnBtnEmergencyLight},
+};
+
+constexpr std::string_view kHornKey = "H";
+
+}  // namespace
 
 void CarButtons::Describe(platform::TypeBuilder<CarButtons>& t) {
   t.Setting("btnLeftLight", &CarButtons::btnLeftLight);
@@ -25,6 +50,22 @@ void CarButtons::Describe(platform::TypeBuilder<CarButtons>& t) {
 }
 
 void CarButtons::OnFirstFrame() { curCar = PlayerCarOf(gameObject()); }
+
+void CarButtons::OnFrame() { ReadKeys(); }
+
+void CarButtons::ReadKeys() {
+  const platform::Input& input = engine().input();
+  // Letting go stops the horn even once the car stopped listening.
+  if (input.GetKeyUp(kHornKey)) OnBtnHornUp();
+  if (!CarDrivenByPlayer(curCar.get())) return;
+  GameController2* freeRide = GetComponent<GameController2>();
+  for (const LightKey& light : kLightKeys) {
+    if (!input.GetKeyDown(light.key)) continue;
+    if (freeRide) (freeRide->*light.freeRide)();
+    (this->*light.lamps)();
+  }
+  if (input.GetKeyDown(kHornKey)) OnBtnHornDown();
+}
 
 CarLights* CarButtons::Lights() const { return curCar ? curCar->GetComponent<CarLights>() : nullptr; }
 

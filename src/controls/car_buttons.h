@@ -8,6 +8,15 @@
 // Besides the one-shot horn of the lights, a held horn button sounds the
 // car's looping Horn from OnBtnHornDown to OnBtnHornUp; the Horn is the first
 // one on the car or its active children, found at the first press.
+//
+// The keyboard presses the same operations, every frame, on the frame a key
+// goes down: L the headlights, Q and E the left and right indicators, X the
+// hazard lights. Where the main object also carries free ride's
+// GameController2, a key first works its light state as that scene's light
+// buttons do. H sounds the held horn from its going down to its coming up.
+// The keys reach the same car as the buttons, the player's car, and only
+// while it reads the user's input: a car a mission took the wheel from (its
+// buttons are hidden then) ignores them.
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
@@ -40,9 +49,11 @@ class CarButtons : public platform::Behaviour {
   void OnBtnHornUp();
 
   void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   CarLights* Lights() const;
+  void ReadKeys();
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/ui/input.h"
+#include "platform/ui/key_axes.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game {
@@ -67,6 +68,20 @@ void MobileButtons::OnFrame() {
                   : 0;
   handbrakeInput = GetInput(handbrakeButton);
   NOSInput = std::clamp(GetInput(NOSButton) * kNosFactor, 1.0f, kNosFactor);
+  AddKeys();
+}
+
+void MobileButtons::AddKeys() {
+  const platform::Input& input = engine().input();
+  const float vertical = platform::ReadKeyAxis(input, "Vertical");
+  const float horizontal = platform::ReadKeyAxis(input, "Horizontal");
+  gasInput = std::max(gasInput, vertical);
+  brakeInput = std::max(brakeInput, -vertical);
+  leftInput = std::max(leftInput, -horizontal);
+  rightInput = std::max(rightInput, horizontal);
+  if (input.GetKey(kHandbrakeKey)) handbrakeInput = 1;
+  if (input.GetKey(kBoostKey)) NOSInput = kNosFactor;
+  if (input.GetKeyDown(kCameraKey)) ChangeCamera();
 }
 
 float MobileButtons::GetInput(const platform::Ref<platform::VehicleButtonControl>& button) {

@@ -6,6 +6,20 @@
 // and handbrake sit. The scheme values here are the vehicle package's:
 // arrows 0, steering wheel 1, accelerometer 2.
 // ApplyTo turns them into a car's drive inputs, alike in every scene.
+//
+// The keyboard adds into the same inputs, whichever scheme is shown (key
+// names as the engine's input spells them):
+// - the "Vertical" key axis (Up/W, Down/S): gas while pushed up, brake while
+//   pushed down; the "Horizontal" axis (Left/A, Right/D): the left and right
+//   arrows. Each input is the larger of its control's and its key's, so a
+//   key and its on-screen control held together count once;
+// - Space holds the handbrake fully, Left Shift the boost fully;
+// - C, on the frame it goes down, switches the camera as the panel's camera
+//   button does.
+// A panel that is switched off reads no keys, as it reads no controls, so
+// only the shown panel of a scene answers them.
+
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/vehicle/vehicle_button_control.h"
@@ -23,6 +37,9 @@ class MobileButtons : public platform::Behaviour {
   KB_COMPONENT(MobileButtons)
  public:
   static constexpr float kNosFactor = 2.5f;
+  static constexpr std::string_view kHandbrakeKey = "Space";
+  static constexpr std::string_view kBoostKey = "Left Shift";
+  static constexpr std::string_view kCameraKey = "C";
 
   // Settings
   platform::Ref<platform::VehicleButtonControl> gasButton;
@@ -61,6 +78,7 @@ class MobileButtons : public platform::Behaviour {
 
  private:
   platform::VehicleSettings& Settings();
+  void AddKeys();
   platform::Ref<platform::Transform> MakeHomeMarker(const platform::Ref<platform::VehicleButtonControl>& button);
   void PlaceButtons(const platform::Ref<platform::Transform>& brakePlace,
                     const platform::Ref<platform::Transform>& handbrakePlace);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -21,12 +22,14 @@
 #include <unistd.h>
 
 #include "headless.h"
+#include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/render/rendering.h"
 #include "platform/ui/input.h"
 #include "platform/ui/key_axes.h"
 #include "platform/ui/ui.h"
 #include "platform/data/prefs_store.h"
+#include "window/advert_screen.h"
 #include "window/frontend.h"
 #include "window/play.h"
 #include "window/text_cache.h"
@@ -124,6 +127,8 @@ class WindowPlay : public testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    // Sound goes to SDL's silent device, unless the one running the tests chose one.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     folder_ = fs::temp_directory_path() / ("kerbside-window-" + std::to_string(::getpid()) + "-" +
                                           testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
@@ -328,6 +333,107 @@ TEST_F(WindowPlay, KeysAndPointersReachTheEngine) {
   for (const auto& entry : fs::directory_iterator(folder_))
     pictures += entry.path().filename().string().starts_with("kerbside-") && entry.path().extension() == ".png";
   EXPECT_EQ(pictures, 1);
+}
+
+// What the SDK tells the game about its adverts, on the SDK's own thread.
+class HeardFromTheSdk : public platform::AdSdkListener {
+ public:
+  std::vector<std::string> Heard() {
+    std::lock_guard lock(mutex_);
+    return heard_;
+  }
+  void OnInitializationComplete() override {}
+  void OnInitializationFailed(platform::AdError, std::string) override {}
+  void OnAdLoaded(std::string) override {}
+  void OnAdFailedToLoad(std::string, platform::AdError, std::string) override {}
+  void OnShowFailure(std::string id, platform::AdError error, std::string) override {
+    Note(id + " failed " + std::string(platform::ToString(error)));
+  }
+  void OnShowStart(std::string) override {}
+  void OnShowClick(std::string) override {}
+  void OnShowComplete(std::string id, platform::ShowCompletion state) override {
+    Note(id + " " + std::string(platform::ToString(state)));
+  }
+
+ private:
+  void Note(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    heard_.push_back(line);
+  }
+  std::mutex mutex_;
+  std::vector<std::string> heard_;
+};
+
+bool Dark(Rgb p) { return p.r + p.g + p.b < 60; }
+bool LightGrey(Rgb p) { return p.r > 180 && p.g > 180 && p.b > 180 && p.r < 240; }
+
+// A person sees the advert over everything, with its seconds left; the mouse
+// closes it early (skipped), and one left to run its length is watched.
+TEST_F(WindowPlay, AnAdvertCoversTheGameAndTheMouseClosesItEarly) {
+  window::Frontend frontend({1280, 720}, kSource / "content");
+  window::WindowHost host(frontend, folder_);
+  platform::Engine engine;
+  platform::AdSdk& sdk = platform::AdSdk::Instance();
+  HeardFromTheSdk listener;
+  struct ResetAtEnd {
+    platform::AdSdk& sdk;
+    ~ResetAtEnd() { sdk.Reset(); }
+  } resetAtEnd{sdk};
+  sdk.Reset();
+  const double dt = 1.0 / 60;
+  auto frames = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / dt + 0.5); ++i) host.Frame(engine, dt);
+  };
+  auto showLoaded = [&] {
+    sdk.Load("rewardedVideo");
+    frames(0.5);
+    sdk.Show("rewardedVideo");
+    host.Frame(engine, dt);
+  };
+  sdk.Initialize("1234567", true, &listener);
+  frames(0.5);
+  window::AdvertPresenter presenting(frontend.advert(), sdk);
+
+  showLoaded();
+  ASSERT_TRUE(frontend.advert().showing());
+  host.Screenshot(engine, folder_ / "advert.png");
+  const Shot shot = Shot::Load(folder_ / "advert.png");
+  ASSERT_EQ(shot.width, 1280);
+  for (auto [x, y] : {std::pair{20, 20}, {20, 700}, {1260, 700}, {640, 600}}) EXPECT_TRUE(Dark(shot.At(x, y))) << x << ", " << y;
+  const Glyphs title = Glyphs::Of("Advert", window::AdvertScreen::kTitleFontSize);
+  const PixelBox titleBox{640 - title.width / 2 - 4, 360 - title.height / 2 - 4, 640 + title.width / 2 + 4,
+                          360 + title.height / 2 + 4};
+  EXPECT_GT(BestGlyphMatch(shot, title, titleBox), 0.85);
+  const Glyphs seconds = Glyphs::Of("5", window::AdvertScreen::kSecondsFontSize);
+  const PixelBox secondsBox{640 - seconds.width / 2 - 4, 450 - seconds.height / 2 - 4, 640 + seconds.width / 2 + 4,
+                            450 + seconds.height / 2 + 4};
+  EXPECT_GT(BestGlyphMatch(shot, seconds, secondsBox), 0.85);
+  const platform::ScreenRect close = window::AdvertScreen::CloseButton({1280, 720});
+  const PixelBox closeBox = ToPixels(close, 720);
+  EXPECT_TRUE(LightGrey(shot.At(closeBox.left + 4, closeBox.top + 4)));
+
+  // Pressing beside the close button does nothing, and the game gets no finger.
+  host.Pointer(engine, runner::ScenarioHost::PointerAction::Down, 0, {400, 300});
+  host.Frame(engine, dt);
+  host.Pointer(engine, runner::ScenarioHost::PointerAction::Up, 0, {400, 300});
+  host.Frame(engine, dt);
+  EXPECT_TRUE(frontend.advert().showing());
+  EXPECT_EQ(engine.input().touchCount(), 0);
+
+  host.Pointer(engine, runner::ScenarioHost::PointerAction::Down, 0, close.centre);
+  host.Frame(engine, dt);
+  host.Pointer(engine, runner::ScenarioHost::PointerAction::Up, 0, close.centre);
+  host.Frame(engine, dt);
+  EXPECT_FALSE(frontend.advert().showing());
+  frames(0.5);
+  EXPECT_EQ(listener.Heard(), std::vector<std::string>{"rewardedVideo Skipped"});
+
+  showLoaded();
+  frames(4.5);
+  EXPECT_TRUE(frontend.advert().showing());
+  frames(1);
+  EXPECT_FALSE(frontend.advert().showing());
+  EXPECT_EQ(listener.Heard(), (std::vector<std::string>{"rewardedVideo Skipped", "rewardedVideo Completed"}));
 }
 
 // SIGTERM while playing ends play as closing the window does: cleanly, with

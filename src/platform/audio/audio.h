@@ -80,6 +80,7 @@ class Audio {
 
   // One observer; setting another replaces it, an empty one removes it.
   void SetObserver(Observer observer) { observer_ = std::move(observer); }
+  bool observed() const { return static_cast<bool>(observer_); }
 
   // Sources that are playing (or held by a pause), in the order they started.
   std::vector<AudioSource*> PlayingSources() const;
