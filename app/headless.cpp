@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <sstream>
 
@@ -75,10 +76,40 @@ class OpenedAddresses {
   std::vector<std::string> addresses_;
 };
 
+// A narrated run's lines, looked for after every frame: the scene when
+// another one is entered, then the game's news.
+class Narration {
+ public:
+  Narration(const Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+  void AfterFrame() {
+    if (engine_.sceneName() != scene_) {
+      scene_ = engine_.sceneName();
+      Say("scene " + scene_);
+    }
+    for (const std::string& line : news_.Take()) Say(line);
+  }
+
+ private:
+  // "  12.50 s  scene menu"
+  void Say(const std::string& line) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%7.2f s  ", engine_.time().realtimeSinceStartup());
+    out_ << time << line << "\n";
+  }
+
+  const Engine& engine_;
+  std::ostream& out_;
+  std::string scene_;
+  GameNews news_;
+};
+
 class Scenario {
  public:
   Scenario(Engine& engine, const RunOptions& options, ScenarioHost& host, std::ostream& out)
-      : engine_(engine), options_(options), host_(host), out_(out) {}
+      : engine_(engine), options_(options), host_(host), out_(out) {
+    if (options.narrate) narration_.emplace(engine, out);
+  }
 
   // Runs every step; returns the exit code. With a scene to start with, the
   // script's leading pref and money steps fill the store first, then the
@@ -122,7 +153,10 @@ class Scenario {
   }
 
  private:
-  void Frame() { host_.Frame(engine_, options_.dt); }
+  void Frame() {
+    host_.Frame(engine_, options_.dt);
+    if (narration_) narration_->AfterFrame();
+  }
 
   void Pointer(ScenarioHost::PointerAction action, int finger, platform::Vec2 at) {
     host_.Pointer(engine_, action, finger, at);
@@ -483,6 +517,7 @@ class Scenario {
   std::ostream& out_;
   platform::LogCapture log_;
   OpenedAddresses opened_;
+  std::optional<Narration> narration_;
 };
 
 // Checks everything the script will need before anything runs.

@@ -33,6 +33,10 @@ struct RunOptions {
   // Without --scene and --script, start at the content's first scene (play)
   // instead of asking for one (run).
   bool firstSceneByDefault = false;
+  // Tell on the output what a player would notice as the run goes, a line
+  // each with the runner's time: the scene entered, and the game's news
+  // (money and fuel, see GameNews in scenario_hooks.h).
+  bool narrate = false;
 };
 
 // What the steps of a script do to the game, and how its frames run. The

@@ -1,6 +1,6 @@
 // kerbside: the game's command line.
 //   kerbside run  [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]
-//                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N]
+//                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N] [--narrate]
 //   kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]
 //                 [--screenshot-dir DIR] [--size WxH] [--seed N]
 //   kerbside check [--content DIR]
@@ -28,7 +28,7 @@ std::filesystem::path DefaultPrefs() {
 
 void PrintUsage(std::ostream& to) {
   to << "usage: kerbside run [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]\n"
-     << "                    [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N]\n"
+     << "                    [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N] [--narrate]\n"
      << "       kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]\n"
      << "                     [--screenshot-dir DIR] [--size WxH] [--seed N]\n"
      << "       kerbside check [--content DIR]\n";
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> flags;
   for (int i = 2; i < argc; ++i) {
     std::string flag = argv[i];
-    if (flag == "--probe") {
+    if (flag == "--probe" || flag == "--narrate") {
       flags[flag] = "";
       continue;
     }
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   const std::map<std::string, bool> known = {{"--scene", true}, {"--script", true}, {"--content", true},
                                              {"--prefs", true}, {"--dt", true},     {"--frames", true},
                                              {"--screenshot-dir", true}, {"--seed", true}, {"--probe", true},
-                                             {"--size", true}};
+                                             {"--size", true}, {"--narrate", true}};
   for (const auto& [flag, value] : flags)
     if (!known.count(flag)) return Usage("unknown option " + flag);
 
@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
     if (!options.seed) return Usage("--seed takes a whole number from 0 up");
   }
 
+  if (flags.count("--narrate") && command != "run") return Usage("--narrate belongs to run");
+  options.narrate = flags.count("--narrate") > 0;
   if (command == "run") {
     if (flags.count("--size") || flags.count("--probe")) return Usage("--size and --probe belong to play");
     return runner::RunHeadless(options, std::cout, std::cerr);

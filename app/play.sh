@@ -8,4 +8,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$runner" play --probe >/dev/nul
   exec "$runner" play "$@"
 fi
 echo "No window available here: playing the bundled demo scenario headless."
-exec "$runner" run --script content/demo.txt --content content --prefs "${TMPDIR:-/tmp}/kerbside-demo.db"
+demo_prefs="${TMPDIR:-/tmp}/kerbside-demo.db"
+rm -f "$demo_prefs" "$demo_prefs-wal" "$demo_prefs-shm"
+exec "$runner" run --script content/demo.txt --content content --prefs "$demo_prefs" --narrate

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "fuel/fuel_service.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/core/value.h"
+#include "platform/data/prefs_store.h"
 #include "platform/services/http.h"
 #include "scenes/player_money.h"
 
@@ -105,6 +107,55 @@ void BeforeFrame(platform::Engine&, double realDt) {
 
 bool RunGameStep(platform::Engine&, const Step& step) {
   return RunFuelStep(step) || RunAdsStep(step) || RunWebStep(step) || RunMoneyStep(step);
+}
+
+std::vector<std::string> GameNews::Take() {
+  std::vector<std::string> lines;
+  MoneyNews(lines);
+  FuelNews(lines);
+  return lines;
+}
+
+void GameNews::MoneyNews(std::vector<std::string>& lines) {
+  auto& store = platform::PrefsStore::Current();
+  if (!store.Contains("money")) return;
+  const int32_t money = store.ReadInt("money");
+  if (money_ == money) return;
+  money_ = money;
+  lines.push_back("money " + std::to_string(money));
+}
+
+namespace {
+
+// The tank as the service holds it, read by name: its own reading would fill
+// a tank nothing has read yet.
+float TankLevel() {
+  const auto initialized = game::FuelService::ReadableValue("_initialized");
+  if (!initialized || !initialized->AsBool()) return 1;
+  return game::FuelService::ReadableValue("_fuel01")->AsFloat();
+}
+
+struct Quarter {
+  float mark;
+  const char* name;
+};
+constexpr Quarter kQuarters[] = {{0.25f, "1/4"}, {0.5f, "1/2"}, {0.75f, "3/4"}};
+
+}  // namespace
+
+void GameNews::FuelNews(std::vector<std::string>& lines) {
+  const float before = fuel_, now = TankLevel();
+  fuel_ = now;
+  const float empty = game::FuelService::kEmptyLevel;
+  if (now < before) {
+    for (auto q = std::rbegin(kQuarters); q != std::rend(kQuarters); ++q)
+      if (before >= q->mark && now < q->mark) lines.push_back(std::string("fuel below ") + q->name);
+    if (before > empty && now <= empty) lines.push_back("fuel empty");
+  } else if (now > before) {
+    for (const Quarter& q : kQuarters)
+      if (before < q.mark && now >= q.mark) lines.push_back(std::string("fuel above ") + q.name);
+    if (now >= 1) lines.push_back("fuel full");
+  }
 }
 
 }  // namespace runner

@@ -3,7 +3,10 @@
 // that belong to a subsystem (fuel, adverts), and the services that run
 // beside the frames (the simulated advertising SDK's clock).
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "scenario.h"
 
@@ -29,5 +32,27 @@ void StopGameServices(platform::Engine& engine);
 void BeforeFrame(platform::Engine& engine, double realDt);
 // Carries out a subsystem's step; false when the step is not one of them.
 bool RunGameStep(platform::Engine& engine, const Step& step);
+
+// The game's part of a narrated run: what changed since the last look, as
+// lines a player would understand, oldest first.
+// - "money N" when the amount the store holds under "money" changes (also
+//   the first time it is seen there);
+// - "fuel below 3/4", "fuel below 1/2", "fuel below 1/4" as the tank falls
+//   past a quarter, "fuel empty" when it runs dry; "fuel above 1/4" and so on
+//   as it fills past one, "fuel full" when it is full again.
+// The tank is read without filling it the way the game's first read does,
+// so looking changes nothing; before the game has read it, it counts as the
+// full tank every run starts with.
+class GameNews {
+ public:
+  std::vector<std::string> Take();
+
+ private:
+  void MoneyNews(std::vector<std::string>& lines);
+  void FuelNews(std::vector<std::string>& lines);
+
+  std::optional<int32_t> money_;
+  float fuel_ = 1;
+};
 
 }  // namespace runner

@@ -1,12 +1,16 @@
 # Runs one scenario script through the headless runner with a fresh store and
 # checks the exit code. On its first lines a script may name its scene folder
 # with "# content: DIR" (relative to the script) and a text the runner must
-# print with "# says: TEXT".
+# print with "# says: TEXT". RUN_OPTIONS adds options to the run, SAYS a text
+# to look for from the command line.
 get_filename_component(script_dir ${SCRIPT} DIRECTORY)
 get_filename_component(script_name ${SCRIPT} NAME_WE)
 set(content ${CONTENT})
 file(STRINGS ${SCRIPT} head LIMIT_COUNT 6)
-set(says "")
+if(NOT DEFINED SAYS)
+  set(SAYS "")
+endif()
+set(says "${SAYS}")
 foreach(line ${head})
   if(line MATCHES "^# content: (.+)$")
     set(content ${script_dir}/${CMAKE_MATCH_1})
@@ -17,7 +21,7 @@ endforeach()
 string(RANDOM LENGTH 8 tag)
 set(prefs ${WORKDIR}/${script_name}-${tag}.db)
 file(MAKE_DIRECTORY ${WORKDIR})
-execute_process(COMMAND ${RUNNER} run --script ${SCRIPT} --content ${content} --prefs ${prefs}
+execute_process(COMMAND ${RUNNER} run --script ${SCRIPT} --content ${content} --prefs ${prefs} ${RUN_OPTIONS}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(GLOB leftovers ${prefs}*)
 if(leftovers)
