@@ -50,5 +50,27 @@ bench: build-all
 play: build
 	@./app/play.sh
 
+# Fuzzing: each target in fuzz/ runs for FUZZ_SECONDS, built with clang 14
+# (installed only when fuzzing is asked for). New inputs go to
+# build/fuzz/corpus/NAME, reproducers of faults to fuzz/crashes/NAME, which
+# `make test` replays.
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+FUZZ_TARGETS := scene scenario prefs
+FUZZ_SECONDS ?= 60
+
+.PHONY: fuzz
+
+fuzz: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@failed=; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t fuzz/crashes/$$t; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=fuzz/crashes/$$t/ build/fuzz/corpus/$$t fuzz/corpus/$$t || failed="$$failed $$t"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "faults found by:$$failed (reproducers in fuzz/crashes/)"; exit 1; fi
+
 clean:
 	rm -rf build

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -74,11 +76,26 @@ class TinyServer {
     std::lock_guard lock(mutex_);
     return requestLines_;
   }
+  std::vector<std::string> RequestHeads() const {
+    std::lock_guard lock(mutex_);
+    return requestHeads_;
+  }
 
   static std::string Response(const std::string& statusLine, const std::string& body,
                               const std::string& extraHeaders = "") {
     return "HTTP/1.1 " + statusLine + "\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+  }
+  // A body sent in pieces, with no length announced up front.
+  static std::string ChunkedResponse(const std::string& body, size_t piece) {
+    std::string response = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    for (size_t at = 0; at < body.size(); at += piece) {
+      const std::string chunk = body.substr(at, piece);
+      char size[32];
+      snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+      response += size + chunk + "\r\n";
+    }
+    return response + "0\r\n\r\n";
   }
 
  private:
@@ -103,6 +120,7 @@ class TinyServer {
     {
       std::lock_guard lock(mutex_);
       requestLines_.push_back(requestLine);
+      requestHeads_.push_back(head);
     }
     const size_t pathStart = requestLine.find(' ') + 1;
     const std::string path = requestLine.substr(pathStart, requestLine.find(' ', pathStart) - pathStart);
@@ -114,6 +132,7 @@ class TinyServer {
   Responder respond_;
   mutable std::mutex mutex_;
   std::vector<std::string> requestLines_;
+  std::vector<std::string> requestHeads_;
   std::thread thread_;
 };
 
@@ -247,6 +266,70 @@ TEST(HttpRequest, RunsManyRequestsAtOnce) {
     EXPECT_EQ(requests[i]->Body(), "body of " + path(i));
   }
   EXPECT_FALSE(stuck->Done());
+}
+
+// ---- the body cap ----------------------------------------------------------------
+
+struct CapCase {
+  const char* what;
+  size_t bodyBytes;
+  bool chunked;
+  size_t cap;  // 0: the default
+  bool tooLarge;
+};
+
+class HttpBodyCap : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(HttpBodyCap, ABodyOverTheCapEndsTheRequest) {
+  const CapCase& c = GetParam();
+  const std::string body(c.bodyBytes, 'b');
+  TinyServer server([&](const std::string&) {
+    return c.chunked ? TinyServer::ChunkedResponse(body, 16 * 1024) : TinyServer::Response("200 OK", body);
+  });
+
+  auto request = c.cap == 0 ? HttpRequest::Get(server.Url("/big")) : HttpRequest::Get(server.Url("/big"), 10, c.cap);
+  ASSERT_TRUE(WaitUntilDone(*request));
+
+  if (c.tooLarge) {
+    EXPECT_EQ(request->Error(), "response too large");
+    EXPECT_EQ(request->Body(), "");
+  } else {
+    EXPECT_EQ(request->Error(), "");
+    EXPECT_EQ(request->Body(), body);
+  }
+}
+
+constexpr size_t kMiB = size_t{1} << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, HttpBodyCap,
+    ::testing::Values(CapCase{"at the default cap", kMiB, false, 0, false},
+                      CapCase{"over the default cap", kMiB + 1, false, 0, true},
+                      CapCase{"over the default cap, in pieces", 3 * kMiB, true, 0, true},
+                      CapCase{"at a small cap", 100, false, 100, false},
+                      CapCase{"over a small cap", 101, false, 100, true},
+                      CapCase{"over a small cap, in pieces", 40000, true, 30000, true},
+                      CapCase{"in pieces under a cap", 40000, true, 50000, false}),
+    [](const ::testing::TestParamInfo<CapCase>& param) {
+      std::string name = param.param.what;
+      for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST(HttpRequest, ACompressedBodyArrivesAsSentAndNoCompressionIsAskedFor) {
+  const std::string packed = "\x1f\x8b\x08 not inflated";
+  TinyServer server([&](const std::string&) {
+    return TinyServer::Response("200 OK", packed, "Content-Encoding: gzip\r\n");
+  });
+
+  auto request = HttpRequest::Get(server.Url("/packed"));
+  ASSERT_TRUE(WaitUntilDone(*request));
+
+  EXPECT_EQ(request->Error(), "");
+  EXPECT_EQ(request->Body(), packed);
+  ASSERT_EQ(server.RequestHeads().size(), 1u);
+  EXPECT_THAT(server.RequestHeads()[0], ::testing::Not(HasSubstr("Accept-Encoding")));
 }
 
 // ---- answers without the network ------------------------------------------------

@@ -1,6 +1,8 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/data/assets.h"
@@ -48,11 +50,13 @@ Engine* Engine::Current() { return currentEngine; }
 
 void Engine::Frame(double realDeltaTime) {
   currentEngine = this;
+  if (!std::isfinite(realDeltaTime) || realDeltaTime < 0) realDeltaTime = 0;
   // Time first, so every call of the frame sees the same frame time.
   ++time_.frameCount_;
-  time_.unscaledDeltaTime_ = static_cast<float>(realDeltaTime);
+  const float realFrame = static_cast<float>(std::min(realDeltaTime, double{std::numeric_limits<float>::max()}));
+  time_.unscaledDeltaTime_ = realFrame;
   time_.realtime_ += realDeltaTime;
-  time_.deltaTime_ = std::min(static_cast<float>(realDeltaTime), time_.maximumDeltaTime_) * time_.timeScale_;
+  time_.deltaTime_ = std::min(realFrame, time_.maximumDeltaTime_) * time_.timeScale_;
   time_.time_ += time_.deltaTime_;
   audio_->Advance(realDeltaTime);
 
@@ -60,9 +64,14 @@ void Engine::Frame(double realDeltaTime) {
   // anything else of theirs runs.
   RunPendingFirstFrames();
 
-  // Physics runs on scaled time in fixed steps, so it freezes with the game.
+  // Physics runs on scaled time in fixed steps, so it freezes with the game;
+  // a capped number of them, so a long or fast frame cannot hang.
   time_.physicsAccumulator_ += time_.deltaTime_;
-  while (time_.physicsAccumulator_ >= time_.fixedDeltaTime_) {
+  for (int step = 0; time_.physicsAccumulator_ >= time_.fixedDeltaTime_; ++step) {
+    if (step == Time::kMaxPhysicsSteps) {
+      time_.physicsAccumulator_ = 0;
+      break;
+    }
     time_.physicsAccumulator_ -= time_.fixedDeltaTime_;
     time_.inPhysicsStep_ = true;
     RunList(kPhysicsList, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });

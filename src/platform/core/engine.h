@@ -6,7 +6,8 @@
 //  1. time advances;
 //  2. pending first-frame calls (components enabled since the last frame);
 //  3. physics steps at the fixed scaled step, each followed by its trigger
-//     and collision events;
+//     and collision events; at most Time::kMaxPhysicsSteps a frame, the
+//     scaled time beyond them is dropped (time.h);
 //  4. pointer events queued since the last frame reach their widgets;
 //  5. first-frame calls of components enabled during 3 and 4;
 //  6. every-frame calls;

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -19,7 +20,17 @@ bool IsObject(const Json& j) { return j.is_object(); }
 bool IsNull(const Json& j) { return j.is_null(); }
 bool GetBool(const Json& j) { return j.get<bool>(); }
 double GetNumber(const Json& j) { return j.get<double>(); }
-long long GetInteger(const Json& j) { return j.is_number_float() ? static_cast<long long>(j.get<double>()) : j.get<long long>(); }
+// Saturates, so that a range check on the result sees a huge number as huge.
+long long GetInteger(const Json& j) {
+  constexpr auto kLargest = std::numeric_limits<long long>::max();
+  if (j.is_number_unsigned()) return j.get<unsigned long long>() > static_cast<unsigned long long>(kLargest) ? kLargest : j.get<long long>();
+  if (!j.is_number_float()) return j.get<long long>();
+  // 2^63 is exact as a double; everything below it converts.
+  const double v = j.get<double>();
+  if (v >= 0x1p63) return kLargest;
+  if (v < -0x1p63) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(v);
+}
 std::string GetString(const Json& j) { return j.get<std::string>(); }
 size_t Size(const Json& j) { return j.size(); }
 const Json& At(const Json& j, size_t index) { return j.at(index); }
@@ -42,8 +53,17 @@ void LoadNumbers(const Json& j, SceneLoadContext& ctx, float* out, size_t count,
   if (!j.is_array() || j.size() != count) ctx.Fail(std::string("expected ") + what + ", got " + json_access::Dump(j));
   for (size_t i = 0; i < count; ++i) {
     if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what + ", got " + json_access::Dump(j));
-    out[i] = j[i].get<float>();
+    ctx.PushKey("[" + std::to_string(i) + "]");
+    out[i] = static_cast<float>(LoadRealNumber(j[i], ctx, std::numeric_limits<float>::max()));
+    ctx.PopKey();
   }
+}
+
+double LoadRealNumber(const Json& j, SceneLoadContext& ctx, double largest) {
+  if (!j.is_number()) ctx.Fail("expected a number, got " + json_access::Dump(j));
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > largest) ctx.Fail("number out of range: " + json_access::Dump(j));
+  return v;
 }
 
 void FieldCodec<int>::Load(int& m, const Json& j, SceneLoadContext& ctx) {

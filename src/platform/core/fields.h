@@ -10,7 +10,12 @@
 //   interface T ("/A/B#Type", or "/A/B" for the first component of that kind).
 // A setting declared with SceneName is a text or a list of texts, loaded as
 // such; its codec here gives the scene names it holds to the content check.
+// Numbers must fit the member they land in: a float within float's range, an
+// int (and an enumeration given by number) a whole number within int's range,
+// and an enumeration's number one of its values; anything else fails the load
+// ("number out of range: 1e+39") rather than wrapping round or turning infinite.
 
+#include <limits>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -66,6 +71,8 @@ std::string Dump(const Json& j);
 
 // Loads a fixed-size array of numbers ([x, y, z] or [r, g, b, a]).
 void LoadNumbers(const Json& j, SceneLoadContext& ctx, float* out, size_t count, const char* what);
+// A number no larger than `largest` either way (float's range for a float).
+double LoadRealNumber(const Json& j, SceneLoadContext& ctx, double largest);
 
 template <class M, class> struct FieldCodec {
   static_assert(sizeof(M) == 0, "no field codec for this member type");
@@ -98,8 +105,7 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static Value Read(F v) { return Value(static_cast<float>(v)); }
   static void Write(F& m, const Value& v) { m = static_cast<F>(v.AsFloat()); }
   static void Load(F& m, const Json& j, SceneLoadContext& ctx) {
-    if (!json_access::IsNumber(j)) ctx.Fail("expected a number, got " + json_access::Dump(j));
-    m = static_cast<F>(json_access::GetNumber(j));
+    m = static_cast<F>(LoadRealNumber(j, ctx, std::numeric_limits<F>::max()));
   }
   static void Copy(F& to, F from, const CloneMap&) { to = from; }
 };
@@ -178,7 +184,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
       if (!info.ValueOf(json_access::GetString(j), value))
         ctx.Fail("'" + json_access::GetString(j) + "' is not a value of " + info.name);
     } else if (json_access::IsInteger(j)) {
-      value = static_cast<int>(json_access::GetInteger(j));
+      FieldCodec<int>::Load(value, j, ctx);
+      if (!info.NameOf(value)) ctx.Fail(std::to_string(value) + " is not a value of " + info.name);
     } else {
       ctx.Fail("expected a value of " + info.name + ", got " + json_access::Dump(j));
     }

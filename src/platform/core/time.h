@@ -2,20 +2,33 @@
 // Frame time. The engine advances it once a frame from an explicit real frame
 // time, so a run driven with a fixed frame time is deterministic.
 // - Scaled frame time = min(real frame time, maximumDeltaTime) * timeScale.
-// - Real time since start adds up the real frame times as given.
+// - Real time since start adds up the real frame times as given. A frame time
+//   that is negative or not finite counts as 0.
+// - The time scale stays within [0, kMaxTimeScale]: a larger one is taken as
+//   the largest, a negative one as 0, and one that is not a number or
+//   infinite as 1, so no caller can make the clock run backwards or a frame
+//   endless.
 // - The game freezes with a time scale of 1e-9, never 0, so nothing divides by
 //   zero and scaled waits practically stand still.
 // - Physics steps at a fixed 0.02 s of scaled time; inside a physics step
-//   deltaTime() is that fixed step.
+//   deltaTime() is that fixed step. A frame runs at most kMaxPhysicsSteps of
+//   them and drops the scaled time beyond, as phone engines do: physics falls
+//   behind the clock rather than a slow or hugely scaled frame taking longer
+//   and longer to catch up.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace platform {
 
 class Time {
  public:
+  static constexpr float kMaxTimeScale = 100;
+  static constexpr int kMaxPhysicsSteps = 8;
+
   float timeScale() const { return timeScale_; }
-  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  void SetTimeScale(float scale) { timeScale_ = std::isfinite(scale) ? std::clamp(scale, 0.0f, kMaxTimeScale) : 1; }
 
   float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }

@@ -70,7 +70,7 @@ void LoadSceneAssets(Assets& assets, const Json& block, SceneLoadContext& ctx) {
     } else if (key == "clips") {
       ForEachEntry(*it, ctx, key, [&](const std::string& name, const Json& j) {
         if (!j.is_number() || j.get<double>() < 0) ctx.Fail("expected the clip's length in seconds");
-        assets.DeclareClip(name, j.get<float>());
+        assets.DeclareClip(name, static_cast<float>(LoadRealNumber(j, ctx, std::numeric_limits<float>::max())));
       });
     } else if (key == "sprites") {
       LoadNames(*it, ctx, key, [&](const std::string& name) { assets.Sprite(name); });

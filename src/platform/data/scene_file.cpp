@@ -1,13 +1,17 @@
 #include "platform/data/scene_file.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "platform/core/fields.h"
 #include "platform/core/object_operations.h"
+#include "platform/data/json_reader.h"
 #include "platform/data/scene_assets.h"
 
 namespace platform {
@@ -50,29 +54,70 @@ void GameSettings::Clear() { SettingsMap().clear(); }
 
 namespace {
 
-Json ParseFile(const std::filesystem::path& file, const std::string& displayName) {
+std::string ReadText(const std::filesystem::path& file, const std::string& displayName) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(displayName + ": cannot be read (missing or not a file)");
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    std::string what = e.what();
-    size_t bracket = what.find("] ");
-    throw ContentError(displayName + ": malformed JSON: " +
-                       (bracket == std::string::npos ? what : what.substr(bracket + 2)));
-  }
+  return text.str();
 }
+
+// "components[0].speed": keys joined as load errors write them.
+std::string KeyPathText(const std::vector<std::string>& keys) {
+  std::string path;
+  for (const std::string& key : keys) {
+    if (!path.empty() && (key.empty() || key.front() != '[')) path += '.';
+    path += key;
+  }
+  return path;
+}
+
+// A path found by the JSON reader, from `first` on; a very deep one is cut
+// short, since its first keys already tell where to look.
+std::string KeyPathText(const std::vector<JsonKey>& path, size_t first) {
+  constexpr size_t kShownKeys = 8;
+  std::vector<std::string> keys;
+  for (size_t i = first; i < path.size() && keys.size() < kShownKeys; ++i) keys.push_back(path[i].Text());
+  std::string text = KeyPathText(keys);
+  return path.size() - first > kShownKeys ? text + "..." : text;
+}
+
+// Names the place of a problem the reader found, from the value read so far.
+using PlaceNamer = std::function<std::string(const Json& partial, const std::vector<JsonKey>& path)>;
+
+Json ParseText(const std::string& text, const std::string& displayName, const PlaceNamer& place) {
+  Json j;
+  if (std::optional<JsonProblem> problem = ReadJson(text, j)) {
+    const std::string where = problem->path.empty() ? "" : place(j, problem->path);
+    throw ContentError(displayName + ": " + (where.empty() ? "" : where + ": ") + problem->text);
+  }
+  return j;
+}
+
+std::string PlainPlace(const Json&, const std::vector<JsonKey>& path) { return KeyPathText(path, 0); }
 
 // A scene's file as messages name it.
 std::string SceneFileName(const std::string& scene) { return "scenes/" + scene + ".json"; }
 
-Value SettingValue(const Json& j) {
+// A scene's name is its file's name inside scenes/, so it must stay one.
+bool IsPlainSceneName(std::string_view name) {
+  return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
+         name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+Value SettingValue(const Json& j, const std::string& where) {
   if (j.is_boolean()) return Value(j.get<bool>());
-  if (j.is_number_integer()) return Value(j.get<int>());
-  if (j.is_number()) return Value(j.get<float>());
+  if (j.is_number_integer()) {
+    const long long v = json_access::GetInteger(j);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      throw ContentError(where + ": number out of range: " + j.dump());
+    return Value(static_cast<int>(v));
+  }
+  if (j.is_number()) {
+    if (std::fabs(j.get<double>()) > std::numeric_limits<float>::max())
+      throw ContentError(where + ": number out of range: " + j.dump());
+    return Value(j.get<float>());
+  }
   if (j.is_string()) return Value(j.get<std::string>());
   return Value(j.dump());
 }
@@ -81,7 +126,8 @@ Value SettingValue(const Json& j) {
 
 GameContent GameContent::Load(const std::filesystem::path& folder) {
   const std::string name = "game.json";
-  Json j = ParseFile(folder / name, (folder / name).string());
+  const std::string shownName = (folder / name).string();
+  Json j = ParseText(ReadText(folder / name, shownName), shownName, PlainPlace);
   if (!j.is_object()) throw ContentError(name + ": expected an object with \"scenes\"");
   GameContent content;
   content.folder = folder;
@@ -91,14 +137,20 @@ GameContent GameContent::Load(const std::filesystem::path& folder) {
   const Json* scenes = json_access::Member(j, "scenes");
   if (!scenes || !scenes->is_array() || scenes->empty())
     throw ContentError(name + ": scenes: expected a list of scene names");
-  for (const Json& scene : *scenes) {
-    if (!scene.is_string()) throw ContentError(name + ": scenes: expected scene names, got " + scene.dump());
+  for (size_t i = 0; i < scenes->size(); ++i) {
+    const Json& scene = (*scenes)[i];
+    if (!scene.is_string()) throw ContentError(name + ": scenes: expected scene names, got " + json_access::Dump(scene));
+    if (!IsPlainSceneName(scene.get<std::string>()))
+      throw ContentError(name + ": scenes[" + std::to_string(i) + "]: " + scene.dump() +
+                         " is not a plain scene name (a file name inside scenes/: not empty, no \"/\", no \"..\", "
+                         "not starting with \".\")");
     content.scenes.push_back(scene.get<std::string>());
   }
   GameSettings::Clear();
   if (const Json* settings = json_access::Member(j, "settings")) {
     if (!settings->is_object()) throw ContentError(name + ": settings: expected an object");
-    for (auto it = settings->begin(); it != settings->end(); ++it) GameSettings::Set(it.key(), SettingValue(*it));
+    for (auto it = settings->begin(); it != settings->end(); ++it)
+      GameSettings::Set(it.key(), SettingValue(*it, name + ": settings." + it.key()));
   }
   return content;
 }
@@ -203,14 +255,7 @@ class SceneLoader final : public SceneLoadContext {
     throw ContentError(where + ": " + problem);
   }
 
-  std::string KeyPath() const {
-    std::string path;
-    for (const std::string& key : keys_) {
-      if (!path.empty() && key.front() != '[') path += '.';
-      path += key;
-    }
-    return path;
-  }
+  std::string KeyPath() const { return KeyPathText(keys_); }
 
   GameObject* FindPath(const std::string& path) const {
     if (path.size() < 2 || path[0] != '/') return nullptr;
@@ -242,12 +287,13 @@ class SceneLoader final : public SceneLoadContext {
     for (size_t i = 0; i < list.size(); ++i) {
       objectPath_.clear();
       keys_ = {key, "[" + std::to_string(i) + "]"};
-      CreateObject(list[i], nullptr, "", asTemplates);
+      CreateObject(list[i], nullptr, "", asTemplates, 1);
     }
   }
 
-  // `path` names the object in error messages: "/A/B", or "template:T/B".
-  void CreateObject(const Json& j, GameObject* parent, const std::string& parentPath, bool asTemplate) {
+  // `path` names the object in error messages: "/A/B", or "template:T/B";
+  // `depth` is 1 for a root.
+  void CreateObject(const Json& j, GameObject* parent, const std::string& parentPath, bool asTemplate, size_t depth) {
     if (!j.is_object()) Fail("expected an object, got " + json_access::Dump(j));
     const Json* name = json_access::Member(j, "name");
     if (!name || !name->is_string() || name->get<std::string>().empty()) Fail("an object needs a \"name\"");
@@ -284,7 +330,8 @@ class SceneLoader final : public SceneLoadContext {
       for (size_t i = 0; i < children->size(); ++i) {
         objectPath_ = ownPath;
         keys_ = {"children", "[" + std::to_string(i) + "]"};
-        CreateObject((*children)[i], o, ownPath, asTemplate);
+        if (depth == kMaxObjectDepth) Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        CreateObject((*children)[i], o, ownPath, asTemplate, depth + 1);
       }
     }
   }
@@ -362,10 +409,54 @@ class SceneLoader final : public SceneLoadContext {
   std::vector<PendingComponent> pending_;
 };
 
+// Where a problem the reader found sits, named as the loader names places:
+// "/A/B: position[0]", "template:T: components[0].speed", "assets:
+// materials.lamp.color[1]"; an object whose name has not been read yet is
+// named by its parent and its place in the children.
+std::string PlaceInScene(const Json& scene, const std::vector<JsonKey>& path) {
+  const auto element = [](const Json& node, const std::string& list, size_t index) -> const Json* {
+    const Json* items = node.is_object() ? json_access::Member(node, list) : nullptr;
+    return items && items->is_array() && index < items->size() ? &(*items)[index] : nullptr;
+  };
+  const auto nameOf = [](const Json* object) {
+    const Json* name = object && object->is_object() ? json_access::Member(*object, "name") : nullptr;
+    return name && name->is_string() ? name->get<std::string>() : std::string();
+  };
+  const auto isList = [&](size_t i, const char* list) {
+    return i + 1 < path.size() && !path[i].isIndex && path[i].name == list && path[i + 1].isIndex;
+  };
+  std::string objectPath;
+  size_t next = 0;
+  if (isList(0, "objects") || isList(0, "templates")) {
+    const Json* node = element(scene, path[0].name, path[1].index);
+    std::string name = nameOf(node);
+    if (!name.empty()) {
+      objectPath = (path[0].name == "templates" ? "template:" : "/") + name;
+      next = 2;
+      while (isList(next, "children")) {
+        const Json* child = element(*node, "children", path[next + 1].index);
+        if ((name = nameOf(child)).empty()) break;
+        objectPath += "/" + name;
+        node = child;
+        next += 2;
+      }
+    }
+  } else if (!path.empty() && !path[0].isIndex && path[0].name == "assets") {
+    objectPath = "assets";
+    next = 1;
+  }
+  const std::string keys = KeyPathText(path, next);
+  return objectPath.empty() ? keys : keys.empty() ? objectPath : objectPath + ": " + keys;
+}
+
+Json ParseScene(const std::string& text, const std::string& displayName) {
+  return ParseText(text, displayName, PlaceInScene);
+}
+
 }  // namespace
 
 void BuildSceneFromFile(Engine& engine, const std::filesystem::path& file, const std::string& displayName) {
-  Json scene = ParseFile(file, displayName);
+  Json scene = ParseScene(ReadText(file, displayName), displayName);
   SceneLoader(engine, displayName).Load(scene);
 }
 
@@ -377,15 +468,19 @@ void RegisterContentScenes(Engine& engine, const GameContent& content) {
   }
 }
 
-std::vector<SceneNameUse> CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
+std::vector<SceneNameUse> CheckSceneText(const std::string& text, const std::string& displayName) {
   Engine scratch;
   std::vector<SceneNameUse> uses;
   scratch.DryBuild([&](Engine& e) {
     SceneLoader loader(e, displayName);
-    loader.Load(ParseFile(file, displayName));
+    loader.Load(ParseScene(text, displayName));
     uses = loader.SceneNames();
   });
   return uses;
+}
+
+std::vector<SceneNameUse> CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
+  return CheckSceneText(ReadText(file, displayName), displayName);
 }
 
 std::vector<SceneNameUse> GameContent::CheckScene(const std::string& name) const {

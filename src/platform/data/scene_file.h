@@ -7,6 +7,15 @@
 // it runs: an unknown key, component type or setting, a value of the wrong
 // type or a reference that finds nothing fails with the file, the object path
 // and the key, and the scene is not placed.
+//
+// Limits, each failing the load with the file and the place:
+// - objects nest at most kMaxObjectDepth levels (a root is level 1), and
+//   values at most kMaxJsonDepth levels (json_reader.h);
+// - every number fits the setting it is for (fields.h): 1e400 anywhere, 1e39
+//   for a float, 1.5 or 3e9 for a whole number all fail;
+// - the scene names game.json lists are plain file names inside scenes/: not
+//   empty, no "/", no "..", not starting with "." (so a name can never reach
+//   a file outside the folder).
 
 #include <filesystem>
 #include <map>
@@ -18,6 +27,8 @@
 #include "platform/core/value.h"
 
 namespace platform {
+
+inline constexpr size_t kMaxObjectDepth = 64;
 
 // A problem with a content file, already worded for the person who wrote it:
 // "scenes/city.json: /Canvas/Timer: components[1].fontSize: expected a number".
@@ -54,7 +65,8 @@ struct GameContent {
   std::filesystem::path folder;
   std::vector<std::string> scenes;  // build order; the first starts the game
 
-  // Reads game.json (and puts its settings into GameSettings).
+  // Reads game.json (and puts its settings into GameSettings: a whole number
+  // must fit an int, any other number a float). Throws ContentError.
   static GameContent Load(const std::filesystem::path& folder);
   std::filesystem::path SceneFile(const std::string& name) const;
   bool Lists(std::string_view name) const;
@@ -78,5 +90,7 @@ void RegisterContentScenes(Engine& engine, const GameContent& content);
 // without running anything. Gives every scene its objects and templates name
 // (see ComponentType::ForEachSceneName), in file order. Throws ContentError.
 std::vector<SceneNameUse> CheckSceneFile(const std::filesystem::path& file, const std::string& displayName);
+// The same check of a scene file's text.
+std::vector<SceneNameUse> CheckSceneText(const std::string& text, const std::string& displayName);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -18,11 +19,6 @@ constexpr const char* kAllowedProtocols = "http,https";
 constexpr long kMaxRedirects = 10;
 // How long the worker sleeps with nothing to do; a new request wakes it early.
 constexpr int kIdleWaitMs = 1000;
-
-size_t AppendToBody(char* data, size_t size, size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
-}
 
 long ToMilliseconds(double seconds) {
   return seconds > 0 ? std::max(1L, std::lround(seconds * 1000)) : 0;
@@ -85,8 +81,23 @@ class HttpWorker {
     std::shared_ptr<HttpRequest> request;
     CURL* easy;
     std::string body;
+    bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
   };
+
+  // Taking less than was handed over makes the transfer library stop the
+  // transfer with a write error.
+  static size_t AppendToBody(char* data, size_t size, size_t count, void* to) {
+    auto& transfer = *static_cast<Transfer*>(to);
+    const size_t bytes = size * count;
+    const size_t cap = transfer.request->maxBodyBytes();
+    if (cap > 0 && bytes > cap - transfer.body.size()) {
+      transfer.tooLarge = true;
+      return 0;
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
+  }
 
   HttpWorker() {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) multi_ = curl_multi_init();
@@ -139,9 +150,14 @@ class HttpWorker {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ToMilliseconds(request.timeoutSeconds()));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    // A declared length over the cap ends the transfer before its body comes.
+    if (request.maxBodyBytes() > 0) {
+      const curl_off_t cap = static_cast<curl_off_t>(std::min<size_t>(request.maxBodyBytes(), std::numeric_limits<curl_off_t>::max()));
+      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, cap);
+    }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendToBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     return code;
   }
 
@@ -162,7 +178,10 @@ class HttpWorker {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     std::string error;
-    if (result != CURLE_OK) {
+    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+      transfer.body.clear();
+      error = HttpRequest::kTooLarge;
+    } else if (result != CURLE_OK) {
       error = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(result);
     } else if (status >= 400) {
       error = "HTTP " + std::to_string(status);
@@ -186,11 +205,11 @@ class HttpWorker {
   std::thread thread_;
 };
 
-HttpRequest::HttpRequest(std::string url, double timeoutSeconds)
-    : url_(std::move(url)), timeoutSeconds_(timeoutSeconds) {}
+HttpRequest::HttpRequest(std::string url, double timeoutSeconds, size_t maxBodyBytes)
+    : url_(std::move(url)), timeoutSeconds_(timeoutSeconds), maxBodyBytes_(maxBodyBytes) {}
 
-std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, double timeoutSeconds) {
-  std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url), timeoutSeconds));
+std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, double timeoutSeconds, size_t maxBodyBytes) {
+  std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url), timeoutSeconds, maxBodyBytes));
   switch (answers()) {
     case HttpAnswers::AlwaysSucceed:
       request->Finish(200, {}, {});

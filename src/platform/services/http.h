@@ -14,6 +14,14 @@
 // - An HTTP status of 400 or more counts as an error ("HTTP 404"); Status()
 //   and Body() still hold what the server sent.
 // - The timeout covers the whole request; zero or less means no limit.
+// - A response body is at most `maxBodyBytes` long (1 MiB unless the caller
+//   asks for another cap; zero means no cap). A longer one ends the request
+//   with the error "response too large", an empty body and the status the
+//   server sent; it is cut off as soon as it is known to be too long, so no
+//   more than the cap is ever held.
+// - Bodies arrive as the server sent them: no compression is asked for and
+//   none is undone, so a small compressed answer can never inflate past the
+//   cap.
 // - Answers without the network (tests, the headless runner): after
 //   SetAnswers(AlwaysSucceed) every request made from then on succeeds with
 //   status 200 and an empty body, after SetAnswers(AlwaysFail) it ends with
@@ -25,6 +33,7 @@
 //   going to the network.
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -39,8 +48,11 @@ enum class HttpAnswers { RealNetwork, AlwaysSucceed, AlwaysFail };
 class HttpRequest {
  public:
   static constexpr const char* kNetworkError = "network error";
+  static constexpr const char* kTooLarge = "response too large";
+  static constexpr size_t kDefaultMaxBodyBytes = size_t{1} << 20;
 
-  static std::shared_ptr<HttpRequest> Get(std::string url, double timeoutSeconds = 10);
+  static std::shared_ptr<HttpRequest> Get(std::string url, double timeoutSeconds = 10,
+                                          size_t maxBodyBytes = kDefaultMaxBodyBytes);
 
   static void SetAnswers(HttpAnswers answers) { answers_.store(answers, std::memory_order_relaxed); }
   static HttpAnswers answers() { return answers_.load(std::memory_order_relaxed); }
@@ -53,19 +65,21 @@ class HttpRequest {
 
   const std::string& url() const { return url_; }
   double timeoutSeconds() const { return timeoutSeconds_; }
+  size_t maxBodyBytes() const { return maxBodyBytes_; }
 
   HttpRequest(const HttpRequest&) = delete;
   HttpRequest& operator=(const HttpRequest&) = delete;
 
  private:
   friend class HttpWorker;
-  HttpRequest(std::string url, double timeoutSeconds);
+  HttpRequest(std::string url, double timeoutSeconds, size_t maxBodyBytes);
   void Finish(long status, std::string body, std::string error);
 
   static inline std::atomic<HttpAnswers> answers_{HttpAnswers::RealNetwork};
 
   const std::string url_;
   const double timeoutSeconds_;
+  const size_t maxBodyBytes_;
   long status_ = 0;
   std::string body_;
   std::string error_;
