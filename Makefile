@@ -1,21 +1,48 @@
 # The two commands a new user needs: `make play` and `make test`.
-# Every target first installs the Debian packages that are missing.
+# Every target first installs the Debian packages that are missing (deps).
 
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev \
+            libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev zlib1g-dev \
             libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libgl-dev libgl1-mesa-dri \
-            fonts-dejavu-core xvfb xauth
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+            fonts-dejavu-core xvfb xauth xdotool
 JOBS ?= $(shell nproc)
+# The sudo that deps tries (tests/app/make_deps_test.sh puts stand-ins here).
+SUDO ?= sudo
 
 .PHONY: deps build build-all debug test test-asan test-tsan bench play clean
 
+# Installs the missing packages as root, or through sudo when it needs no
+# password; otherwise it prints the command to run and stops. SKIP_DEPS=1
+# builds with what is installed.
 deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "installing:" $$missing; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
-	fi
+ifeq ($(SKIP_DEPS),1)
+	@echo "SKIP_DEPS=1: not looking for missing packages"
+else
+	@if ! command -v dpkg-query >/dev/null; then \
+	  echo "make deps: no dpkg-query here (not Debian?): install the equivalents of" $(PACKAGES) "and run make again with SKIP_DEPS=1" >&2; \
+	  exit 1; \
+	fi; \
+	missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	missing=$$(echo $$missing); \
+	[ -n "$$missing" ] || exit 0; \
+	if [ "$$(id -u)" = 0 ]; then as_root="env DEBIAN_FRONTEND=noninteractive"; \
+	elif command -v $(SUDO) >/dev/null && $(SUDO) -n true 2>/dev/null; then as_root="$(SUDO) DEBIAN_FRONTEND=noninteractive"; \
+	else \
+	  echo "make deps: these Debian packages are missing: $$missing" >&2; \
+	  if command -v $(SUDO) >/dev/null; then \
+	    echo "make deps: installing them needs root; run this (sudo asks for your password), then make again:" >&2; \
+	    echo "    sudo apt-get install -y --no-install-recommends $$missing" >&2; \
+	  else \
+	    echo "make deps: installing them needs root; run this as root, then make again:" >&2; \
+	    echo "    apt-get install -y --no-install-recommends $$missing" >&2; \
+	  fi; \
+	  echo "make deps: or build with what is installed: make SKIP_DEPS=1 ..." >&2; \
+	  exit 1; \
+	fi; \
+	echo "installing: $$missing"; \
+	$$as_root apt-get update -qq && \
+	$$as_root apt-get install -y -qq --no-install-recommends $$missing
+endif
 
 # The release runner at build/release/kerbside.
 build: deps
@@ -74,3 +101,11 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+# Every release benchmark run with repetitions, and bench/REPORT.md written
+# from their medians: each measure with its baseline, ratio and goal, and the
+# machine, date and commit (tools/bench_report/bench_report.py).
+.PHONY: bench-report
+
+bench-report: build-all
+	python3 tools/bench_report/bench_report.py --build build/release --out bench/REPORT.md

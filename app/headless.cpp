@@ -1,9 +1,11 @@
 #include "headless.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "game/boot.h"
@@ -31,20 +33,6 @@ using platform::Engine;
 using platform::GameObject;
 using platform::Value;
 
-
-bool ParseFloats(const std::string& text, std::vector<float>& out) {
-  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return false;
-  std::stringstream in(text.substr(1, text.size() - 2));
-  std::string part;
-  while (std::getline(in, part, ',')) {
-    char* end = nullptr;
-    float f = std::strtof(part.c_str(), &end);
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    if (!end || *end != '\0' || end == part.c_str()) return false;
-    out.push_back(f);
-  }
-  return true;
-}
 
 // Every address the game hands to the web opener while it lives, in order;
 // nothing is launched.
@@ -107,7 +95,7 @@ class Narration {
 class Scenario {
  public:
   Scenario(Engine& engine, const RunOptions& options, ScenarioHost& host, std::ostream& out)
-      : engine_(engine), options_(options), host_(host), out_(out) {
+      : engine_(engine), options_(options), host_(host), out_(out), frameTime_(options.dt) {
     if (options.narrate) narration_.emplace(engine, out);
   }
 
@@ -154,7 +142,7 @@ class Scenario {
 
  private:
   void Frame() {
-    host_.Frame(engine_, options_.dt);
+    host_.Frame(engine_, frameTime_);
     if (narration_) narration_->AfterFrame();
   }
 
@@ -239,20 +227,19 @@ class Scenario {
     if (s == "true") return Value(true);
     if (s == "false") return Value(false);
     if (s == "none" || s == "null") return Value(static_cast<GameObject*>(nullptr));
-    char* end = nullptr;
-    long long i = std::strtoll(s.c_str(), &end, 10);
-    if (!s.empty() && *end == '\0') return Value(static_cast<int>(i));
-    double d = std::strtod(s.c_str(), &end);
-    if (!s.empty() && *end == '\0') return Value(d);
-    std::vector<float> numbers;
-    if (ParseFloats(s, numbers)) {
-      if (numbers.size() == 3) return Value(platform::Vec3{numbers[0], numbers[1], numbers[2]});
-      if (numbers.size() == 4) return Value(platform::Color{numbers[0], numbers[1], numbers[2], numbers[3]});
-      if (numbers.size() == 2) return Value(platform::Vec3{numbers[0], numbers[1], 0});
-      throw StepError{"a list of " + std::to_string(numbers.size()) + " numbers is neither a vector nor a colour"};
-    }
-    if (resolvePaths && s[0] == '/') return Value(&Object(s));
+    const LiteralNumbers numbers = ReadLiteralNumbers(t);
+    if (!numbers.problem.empty()) throw StepError{numbers.problem};
+    if (auto* whole = std::get_if<int32_t>(&numbers.value)) return Value(static_cast<int>(*whole));
+    if (auto* number = std::get_if<double>(&numbers.value)) return Value(*number);
+    if (auto* list = std::get_if<std::vector<float>>(&numbers.value)) return ListValue(*list);
+    if (resolvePaths && !s.empty() && s[0] == '/') return Value(&Object(s));
     return Value(s);
+  }
+
+  // [x, y] and [x, y, z] are vectors, [r, g, b, a] a colour.
+  static Value ListValue(const std::vector<float>& n) {
+    if (n.size() == 4) return Value(platform::Color{n[0], n[1], n[2], n[3]});
+    return Value(platform::Vec3{n[0], n[1], n.size() == 3 ? n[2] : 0});
   }
 
   // ---- comparing -----------------------------------------------------------
@@ -305,19 +292,23 @@ class Scenario {
 
   // ---- the steps -----------------------------------------------------------
 
+  // The script was checked whole before it ran, so its numbers read.
+  static double Number(const std::string& text) { return *ParseFinite(text, -DBL_MAX, DBL_MAX); }
+  static double Number(const Token& t) { return Number(t.text); }
+  static platform::Vec3 VectorAt(const std::vector<Token>& a, size_t first) {
+    return {*ParseFloat(a[first].text), *ParseFloat(a[first + 1].text), *ParseFloat(a[first + 2].text)};
+  }
+
   void Execute(const Step& step) {
     const std::string& verb = step.verb;
     const auto& a = step.args;
     auto& store = platform::PrefsStore::Current();
-    if (verb == "pref int") return store.WriteInt(a[0].text, static_cast<int32_t>(std::stoll(a[1].text)));
+    if (verb == "pref int") return store.WriteInt(a[0].text, *ParseInt32(a[1].text));
     if (verb == "pref str") return store.WriteString(a[0].text, a[1].text);
     if (verb == "scene") return LoadScene(a[0].text);
-    if (verb == "frames") return Frames(std::stol(a[0].text));
-    if (verb == "wait") {
-      double seconds = std::stod(a[0].text);
-      return Frames(static_cast<long>(std::ceil(seconds / options_.dt - 1e-9)));
-    }
-    if (verb == "clock") return platform::Clock::Advance(std::stod(a[0].text.substr(1)));
+    if (verb == "frames") return Frames(*ParseFrameCount(a[0].text));
+    if (verb == "wait") return Frames(FramesToWait(Number(a[0]), frameTime_));
+    if (verb == "clock") return platform::Clock::Advance(Number(a[0].text.substr(1)));
     if (verb == "click") {
       platform::Vec2 at = CentreOf(a[0].text);
       Pointer(ScenarioHost::PointerAction::Down, 0, at);
@@ -327,26 +318,30 @@ class Scenario {
     if (verb == "down" || verb == "up" || verb == "down at" || verb == "move at" || verb == "up at") return PointerStep(step);
     if (verb == "drag") return Drag(a);
     if (verb == "seed") return engine_.random().Seed(*ParseSeed(a[0].text));
+    // A recording's keys, clock and frame times: no frame runs.
+    if (verb == "press" || verb == "release") return host_.Key(engine_, a[0].text, verb == "press");
+    if (verb == "clock at") return platform::Clock::StartManual(*ParseUtcTime(a[0].text));
+    if (verb == "dt") {
+      frameTime_ = *ParseFrameTime(a[0].text);
+      return;
+    }
     if (verb == "key down" || verb == "key up") {
       host_.Key(engine_, a[0].text, verb == "key down");
       return Frame();
     }
-    if (verb == "tilt") return engine_.input().SetAcceleration({std::stof(a[0].text), std::stof(a[1].text), std::stof(a[2].text)});
-    if (verb == "move") {
-      return Object(a[0].text).transform().SetPosition({std::stof(a[1].text), std::stof(a[2].text), std::stof(a[3].text)});
-    }
+    if (verb == "tilt") return engine_.input().SetAcceleration(VectorAt(a, 0));
+    if (verb == "move") return Object(a[0].text).transform().SetPosition(VectorAt(a, 1));
     if (verb == "velocity") {
       GameObject& o = Object(a[0].text);
       Component* body = o.FindComponent("RigidBody");
       if (!body) throw StepError{o.Path() + " has no RigidBody"};
-      return body->type().FindField("velocity")->write(
-          *body, Value(platform::Vec3{std::stof(a[1].text), std::stof(a[2].text), std::stof(a[3].text)}));
+      return body->type().FindField("velocity")->write(*body, Value(VectorAt(a, 1)));
     }
     if (verb == "call") return Call(a);
     if (verb == "active") return Object(a[0].text).SetActive(a[1].text == "yes");
     if (verb == "enable") return ComponentAt(a[0].text).SetEnabled(a[1].text == "yes");
     if (verb == "set") return Set(a[0].text, a[1]);
-    if (verb == "timescale") return engine_.time().SetTimeScale(std::stof(a[0].text));
+    if (verb == "timescale") return engine_.time().SetTimeScale(static_cast<float>(Number(a[0])));
     if (verb == "visible") return Visible(a[0].text, a[1].text);
     if (verb == "screenshot") return Screenshot(a[0].text);
     if (verb.rfind("expect ", 0) == 0) return ExecuteExpect(step);
@@ -362,7 +357,7 @@ class Scenario {
     const bool atScreenPosition = step.verb.ends_with(" at");
     const PointerTail tail = ReadPointerTail(a, atScreenPosition ? 2 : 1, false);
     const platform::Vec2 at =
-        atScreenPosition ? platform::Vec2{std::stof(a[0].text), std::stof(a[1].text)} : CentreOf(a[0].text);
+        atScreenPosition ? platform::Vec2{*ParseFloat(a[0].text), *ParseFloat(a[1].text)} : CentreOf(a[0].text);
     const std::string action = step.verb.substr(0, step.verb.find(' '));
     using Action = ScenarioHost::PointerAction;
     Pointer(action == "down" ? Action::Down : action == "move" ? Action::Move : Action::Up, tail.finger, at);
@@ -374,7 +369,7 @@ class Scenario {
     const PointerTail tail = ReadPointerTail(a, 3, true);
     platform::Vec2 start = CentreOf(a[0].text);
     if (tail.from) start = {start.x + tail.from->first, start.y + tail.from->second};
-    const float dx = std::stof(a[1].text), dy = std::stof(a[2].text);
+    const float dx = *ParseFloat(a[1].text), dy = *ParseFloat(a[2].text);
     using Action = ScenarioHost::PointerAction;
     Pointer(Action::Down, tail.finger, start);
     Frame();
@@ -482,12 +477,12 @@ class Scenario {
       }
       if (holdsText) return Expect(false, "the text \"" + text + "\"");
       const int32_t stored = store.ReadInt(key);
-      return Expect(stored == std::stoll(a[2].text), std::to_string(stored));
+      return Expect(stored == *ParseInt32(a[2].text), std::to_string(stored));
     }
     if (verb == "expect nopref") return Expect(!store.Contains(a[0].text), "a stored value");
     if (verb == "expect timescale") {
       float scale = engine_.time().timeScale();
-      return Expect(Compare(Value(scale), a[0].text, Value(std::stod(a[1].text))), Value(scale).ToString());
+      return Expect(Compare(Value(scale), a[0].text, Value(Number(a[1]))), Value(scale).ToString());
     }
     if (verb == "expect scene") return Expect(engine_.sceneName() == a[0].text, engine_.sceneName());
     if (verb == "expect audio") {
@@ -518,15 +513,67 @@ class Scenario {
   platform::LogCapture log_;
   OpenedAddresses opened_;
   std::optional<Narration> narration_;
+  double frameTime_;  // `dt` steps change it
 };
 
 // Checks everything the script will need before anything runs.
-void CheckInputs(const RunOptions& options, const platform::GameContent& content, const Script* script) {
+// The scene that loads first is checked by building it into the engine,
+// unplaced, and its load places that build; every other one is checked in a
+// throwaway build, since it loads later into the game as it is by then.
+void CheckInputs(const RunOptions& options, const platform::GameContent& content, const Script* script,
+                 const std::optional<std::string>& loadsFirst, Engine& engine) {
+  if (loadsFirst) {
+    if (!content.Lists(*loadsFirst)) throw platform::ContentError(content.NotListed(*loadsFirst));
+    engine.PrebuildScene(*loadsFirst);
+  }
   std::vector<std::string> scenes;
   if (options.scene) scenes.push_back(*options.scene);
   if (script)
     for (const std::string& s : script->ScenesUsed()) scenes.push_back(s);
-  for (const std::string& name : scenes) content.CheckScene(name);
+  for (const std::string& name : scenes)
+    if (name != loadsFirst) content.CheckScene(name);
+}
+
+// The type a step names in "/A/B#Type" or "/A/B#Type.NAME"; "" for none.
+std::string TypeNamed(const Step& step) {
+  static const std::set<std::string> kVerbsWithAType = {"enable", "set", "call", "expect has", "expect hasnot",
+                                                         "expect field"};
+  if (!kVerbsWithAType.count(step.verb) || step.args[0].text[0] != '/') return "";
+  const std::string& path = step.args[0].text;
+  const size_t hash = path.find('#');
+  return path.substr(hash + 1, path.find('.', hash) - hash - 1);
+}
+
+bool IsKnownType(const std::string& type) {
+  return type == "Transform" || type == platform::ObjectOperations::kTypeName || platform::NamesAType(type);
+}
+
+// What Script::Parse cannot know: the types the game has, and how many
+// frames a wait is at the frame time of the run (and of its `dt` steps).
+void CheckSteps(const RunOptions& options, const Script& script) {
+  double dt = options.dt;
+  for (const Step& step : script.steps) {
+    auto fail = [&](const std::string& problem) {
+      throw BadInput(script.file + ":" + std::to_string(step.line) + ": " + step.source + ": " + problem);
+    };
+    const std::string type = TypeNamed(step);
+    if (!type.empty() && !IsKnownType(type)) fail("no component type is named " + type);
+    if (step.verb == "dt") dt = *ParseFrameTime(step.args[0].text);
+    if (step.verb == "wait") {
+      const long frames = FramesToWait(*ParseFinite(step.args[0].text, 0, kLongestWait), dt);
+      if (frames > kMostFrames)
+        fail(std::to_string(frames) + " frames at a frame time of " + Value(dt).ToString() +
+             " s; a step runs at most " + std::to_string(kMostFrames));
+    }
+  }
+}
+
+// Options that did not come through the command line are held to its limits.
+void CheckOptions(const RunOptions& options) {
+  if (!std::isfinite(options.dt) || options.dt <= 0 || options.dt > kLongestFrameTime)
+    throw BadInput("the frame time must be above 0 s, at most " + Value(kLongestFrameTime).ToString() + " s");
+  if (options.frames && (*options.frames < 0 || *options.frames > kMostFrames))
+    throw BadInput("--frames is a whole number from 0 to " + std::to_string(kMostFrames));
 }
 
 }  // namespace
@@ -561,6 +608,7 @@ int RunScenario(const RunOptions& options, ScenarioHost& host, std::ostream& out
   try {
     if (!options.script && !options.scene && !options.firstSceneByDefault)
       throw BadInput("give --script FILE, or --scene NAME with --frames N");
+    CheckOptions(options);
     Engine engine;
     game::Boot(engine);
     platform::GameContent content = platform::GameContent::Load(options.content);
@@ -569,13 +617,19 @@ int RunScenario(const RunOptions& options, ScenarioHost& host, std::ostream& out
     std::optional<std::string> firstScene = options.scene;
     if (!script && !firstScene && !content.scenes.empty()) firstScene = content.scenes.front();
     if (!script && !firstScene) throw BadInput(options.content.string() + "/game.json lists no scene");
-    CheckInputs(options, content, script ? &*script : nullptr);
     platform::RegisterContentScenes(engine, content);
+    std::optional<std::string> loadsFirst = firstScene;
+    if (!loadsFirst && script && !script->ScenesUsed().empty()) loadsFirst = script->ScenesUsed().front();
+    CheckInputs(options, content, script ? &*script : nullptr, loadsFirst, engine);
+    if (script) CheckSteps(options, *script);
 
     // The store is filled by the script's pref steps before its first scene.
     platform::PrefsStore::Use(options.prefs);
     platform::Clock::StartManual();
     StartGameServices(engine);
+    // A recording says when the player ended each advert, and what the web answered.
+    if (script && script->Uses("ads end")) HoldAdverts();
+    if (script && script->Uses("web answer")) HoldWebAnswers();
 
     // A run without a seed still plays out one sequence of chance: say which,
     // so that the run can be repeated.
@@ -584,6 +638,7 @@ int RunScenario(const RunOptions& options, ScenarioHost& host, std::ostream& out
       err << "kerbside: random seed " << engine.random().seed() << " (--seed " << engine.random().seed()
           << " repeats this run)\n";
 
+    host.Starting(engine);
     Scenario scenario(engine, options, host, out);
     int code = 0;
     if (script) code = scenario.Run(*script, firstScene);

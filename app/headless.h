@@ -59,6 +59,9 @@ class ScenarioHost {
   // --frames have run: the window plays on until it is closed; the headless
   // runner has nothing more to play.
   virtual void PlayOn(platform::Engine&) {}
+  // Runs once the engine, the store, the clock and the seed are ready, before
+  // the first step or scene.
+  virtual void Starting(platform::Engine&) {}
 };
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -2,14 +2,26 @@
 //   kerbside run  [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]
 //                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N] [--narrate]
 //   kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]
-//                 [--screenshot-dir DIR] [--size WxH] [--seed N]
+//                 [--screenshot-dir DIR] [--size WxH] [--seed N] [--record FILE] [--watch]
 //   kerbside check [--content DIR]
+//   kerbside --help | --version; COMMAND --help
+// - Options take their value as `--opt value` or `--opt=value`; each is read
+//   whole ("1e3" is no number of frames, "0.016abc" no frame time).
+// - A mistake on the command line prints one line, then where to find help
+//   ("Try 'kerbside run --help' ..."), and exits 2, as bad input does.
+// - Results go to stdout, diagnostics to stderr. An exception nothing else
+//   handled ends the program with "kerbside: internal error: WHAT", exit 2.
+
+#include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "check.h"
 #include "headless.h"
@@ -19,6 +31,9 @@
 
 namespace {
 
+constexpr int kSmallestWindowSide = 100;
+constexpr int kLargestWindowSide = 8192;
+
 std::filesystem::path DefaultPrefs() {
   const char* data = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
@@ -26,112 +41,204 @@ std::filesystem::path DefaultPrefs() {
   return base / "kerbside" / "prefs.db";
 }
 
-void PrintUsage(std::ostream& to) {
-  to << "usage: kerbside run [--scene NAME] [--script FILE] [--content DIR] [--prefs FILE]\n"
-     << "                    [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N] [--narrate]\n"
-     << "       kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]\n"
-     << "                     [--screenshot-dir DIR] [--size WxH] [--seed N]\n"
-     << "       kerbside check [--content DIR]\n";
+// "1280x720": a width and a height in pixels.
+std::optional<window::WindowSize> ReadSize(const std::string& text) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const std::string_view whole = text;
+  const auto width = runner::ParseWhole(whole.substr(0, x), kSmallestWindowSide, kLargestWindowSide);
+  const auto height = runner::ParseWhole(whole.substr(x + 1), kSmallestWindowSide, kLargestWindowSide);
+  if (!width || !height) return std::nullopt;
+  return window::WindowSize{static_cast<int>(*width), static_cast<int>(*height)};
 }
 
-int Usage(const std::string& problem) {
-  std::cerr << "kerbside: " << problem << "\n";
-  PrintUsage(std::cerr);
+// A name or a path: any text but an empty one.
+std::optional<std::string> ReadText(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+// An option whose text `read` turns into a value, or refuses with
+// `--opt: WANTED, not "TEXT"`.
+template <typename Value, typename Read>
+CLI::Option* AddRead(CLI::App& command, const std::string& name, const std::string& type, const std::string& help,
+                     const std::string& wanted, Read read, std::optional<Value>& into) {
+  auto take = [name, wanted, read, &into](const std::string& text) {
+    into = read(text);
+    if (!into) throw CLI::ValidationError(name, wanted + ", not \"" + text + "\"");
+  };
+  return command.add_option_function<std::string>(name, take, help)->type_name(type);
+}
+
+std::string WindowKeys() {
+  std::string keys = "Keys in the window:\n";
+  for (const window::DesktopKey& key : window::DesktopKeys())
+    keys.append("  ").append(key.names).append(": ").append(key.use).append("\n");
+  return keys;
+}
+
+// What the command line says, before it becomes the runner's options.
+struct Given {
+  std::optional<std::string> content, prefs, scene, script, screenshotDir;
+  std::optional<double> dt;
+  std::optional<long> frames;
+  std::optional<uint64_t> seed;
+  std::optional<window::WindowSize> size;
+  std::optional<std::string> record;
+  bool narrate = false;
+  bool watch = false;
+  bool probe = false;
+
+  runner::RunOptions ToRunOptions() const {
+    runner::RunOptions options;
+    if (content) options.content = *content;
+    options.prefs = prefs ? std::filesystem::path(*prefs) : DefaultPrefs();
+    options.scene = scene;
+    if (script) options.script = *script;
+    if (screenshotDir) options.screenshotDir = *screenshotDir;
+    if (dt) options.dt = *dt;
+    options.frames = frames;
+    options.seed = seed;
+    options.narrate = narrate;
+    return options;
+  }
+};
+
+void AddContent(CLI::App& command, Given& given) {
+  AddRead(command, "--content", "DIR", "the content folder (default content/)", "a folder", ReadText, given.content);
+}
+
+void AddGameOptions(CLI::App& command, const std::string& screenshots, Given& given) {
+  AddRead(command, "--scene", "NAME", "the scene to load first", "a scene name", ReadText, given.scene);
+  AddRead(command, "--script", "FILE", "the scenario script to play", "a file", ReadText, given.script);
+  AddContent(command, given);
+  AddRead(command, "--prefs", "FILE", "the preference store (default $XDG_DATA_HOME/kerbside/prefs.db)", "a file",
+          ReadText, given.prefs);
+  AddRead(command, "--screenshot-dir", "DIR", screenshots, "a folder", ReadText, given.screenshotDir);
+  AddRead(command, "--seed", "N", "seeds the random generator", "a whole number from 0 up", runner::ParseSeed,
+          given.seed);
+}
+
+// Words a command does not know are left for Unexpected to name.
+CLI::App* AddCommand(CLI::App& kerbside, const std::string& name, const std::string& description) {
+  CLI::App* command = kerbside.add_subcommand(name, description);
+  command->allow_extras();
+  return command;
+}
+
+void AddRun(CLI::App& kerbside, Given& given) {
+  CLI::App* run = AddCommand(kerbside, "run", "plays a script or a scene headless, at a fixed frame time");
+  AddGameOptions(*run, "where a script's screenshots go (without it, none is saved)", given);
+  AddRead(*run, "--dt", "SECONDS", "seconds a frame (default 1/60)", "seconds above 0, at most 1", runner::ParseFrameTime,
+          given.dt);
+  const auto frames = [](const std::string& text) -> std::optional<long> {
+    if (const auto count = runner::ParseWhole(text, 1, runner::kMostFrames)) return static_cast<long>(*count);
+    return std::nullopt;
+  };
+  AddRead(*run, "--frames", "N", "frames to run", "a whole number from 1 to " + std::to_string(runner::kMostFrames),
+          frames, given.frames);
+  run->add_flag("--narrate", given.narrate, "tells the scenes, the money and the fuel as the run goes");
+}
+
+void AddPlay(CLI::App& kerbside, Given& given) {
+  CLI::App* play = AddCommand(kerbside, "play", "plays the game in a window");
+  AddGameOptions(*play, "where screenshots go (default the current folder)", given);
+  const std::string sides = std::to_string(kSmallestWindowSide) + " to " + std::to_string(kLargestWindowSide);
+  AddRead(*play, "--size", "WxH", "the window's size in pixels (default 1280x720)", "WIDTHxHEIGHT, each " + sides,
+          ReadSize, given.size);
+  // For app/play.sh: exit 0 when a window can be opened here, 1 when not.
+  AddRead(*play, "--record", "FILE", "writes the play as a script that `kerbside run` replays", "a file", ReadText,
+          given.record);
+  play->add_flag("--watch", given.watch, "loads the scene again when its file changes");
+  play->add_flag("--probe", given.probe)->group("");
+  play->footer(WindowKeys());
+}
+
+void AddCheck(CLI::App& kerbside, Given& given) {
+  CLI::App* check = AddCommand(kerbside, "check", "checks every scene of the content and the scene names they use");
+  AddContent(*check, given);
+}
+
+// "kerbside run" when the mistake was made after `run`.
+std::string CommandLineOf(const CLI::App& kerbside) {
+  const std::vector<CLI::App*> commands = kerbside.get_subcommands();
+  return commands.empty() ? "kerbside" : "kerbside " + commands.front()->get_name();
+}
+
+// What is wrong with the words once they are parsed: no command, or a word
+// nothing took. "" when nothing is. (CLI11's own message lists the words it
+// did not take out of order; the first one is what the user needs to see.)
+std::string Unexpected(CLI::App& kerbside) {
+  const std::vector<std::string> words = kerbside.remaining(true);
+  const bool option = !words.empty() && words.front().rfind('-', 0) == 0;
+  if (kerbside.get_subcommands().empty() && !option)
+    return words.empty() ? "say run, play or check" : "unknown command " + words.front() + " (say run, play or check)";
+  if (words.empty()) return "";
+  return (option ? "unknown option " : "unexpected argument ") + words.front();
+}
+
+int Mistake(const CLI::App& kerbside, const std::string& what) {
+  std::cerr << "kerbside: " << what << "\n"
+            << "Try '" << CommandLineOf(kerbside) << " --help' for more information.\n";
   return 2;
 }
 
-int Help() {
-  PrintUsage(std::cout);
-  std::cout << "keys in the window:\n";
-  for (const window::DesktopKey& key : window::DesktopKeys()) std::cout << "  " << key.names << ": " << key.use << "\n";
-  return 0;
+int Start(int argc, char** argv) {
+  CLI::App kerbside("Kerbside: a car-driving game in a small city, headless or in a window.", "kerbside");
+  kerbside.set_version_flag("--version", std::string("kerbside ") + KB_VERSION);
+  kerbside.allow_extras();
+  Given given;
+  AddRun(kerbside, given);
+  AddPlay(kerbside, given);
+  AddCheck(kerbside, given);
+  kerbside.footer(WindowKeys());  // after the commands, which would take it over
+  try {
+    kerbside.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return kerbside.exit(e);
+    return Mistake(kerbside, e.what());
+  }
+  if (const std::string problem = Unexpected(kerbside); !problem.empty()) return Mistake(kerbside, problem);
+
+  const std::string command = kerbside.get_subcommands().front()->get_name();
+  if (command == "check") return runner::CheckContent(given.ToRunOptions().content, std::cout, std::cerr);
+  if (command == "run") return runner::RunHeadless(given.ToRunOptions(), std::cout, std::cerr);
+  window::PlayOptions play;
+  play.run = given.ToRunOptions();
+  play.probe = given.probe;
+  if (given.record) play.record = *given.record;
+  play.watch = given.watch;
+  if (given.size) play.size = *given.size;
+  return window::Play(play, std::cout, std::cerr);
 }
 
-// "1280x720": a width and a height of at least 1 pixel each.
-std::optional<window::WindowSize> ParseSize(const std::string& text) {
-  const size_t x = text.find('x');
-  if (x == std::string::npos) return std::nullopt;
+void ReportEscaped() {
+  std::string what = "an exception of unknown type";
   try {
-    size_t usedWidth = 0, usedHeight = 0;
-    const int width = std::stoi(text.substr(0, x), &usedWidth);
-    const int height = std::stoi(text.substr(x + 1), &usedHeight);
-    if (usedWidth != x || usedHeight != text.size() - x - 1 || width < 1 || height < 1) return std::nullopt;
-    return window::WindowSize{width, height};
-  } catch (const std::exception&) {
-    return std::nullopt;
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
   }
+  std::cout.flush();
+  std::cerr << "kerbside: internal error: " << what << std::endl;
+}
+
+// An exception that escapes another thread, or a noexcept function.
+[[noreturn]] void EndOnUnhandled() {
+  if (std::current_exception()) ReportEscaped();
+  else std::cerr << "kerbside: internal error: ended without an exception" << std::endl;
+  std::_Exit(2);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage("say run, play or check");
-  const std::string command = argv[1];
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    if (word == "--help" || word == "-h") return Help();
-    if (word == "--version") {
-      std::cout << "kerbside " << KB_VERSION << "\n";
-      return 0;
-    }
-  }
-  std::map<std::string, std::string> flags;
-  for (int i = 2; i < argc; ++i) {
-    std::string flag = argv[i];
-    if (flag == "--probe" || flag == "--narrate") {
-      flags[flag] = "";
-      continue;
-    }
-    if (flag.rfind("--", 0) != 0 || i + 1 >= argc) return Usage("unexpected argument " + flag);
-    flags[flag] = argv[++i];
-  }
-  const std::map<std::string, bool> known = {{"--scene", true}, {"--script", true}, {"--content", true},
-                                             {"--prefs", true}, {"--dt", true},     {"--frames", true},
-                                             {"--screenshot-dir", true}, {"--seed", true}, {"--probe", true},
-                                             {"--size", true}, {"--narrate", true}};
-  for (const auto& [flag, value] : flags)
-    if (!known.count(flag)) return Usage("unknown option " + flag);
-
-  runner::RunOptions options;
-  if (flags.count("--content")) options.content = flags["--content"];
-  if (command == "check") {
-    for (const auto& [flag, value] : flags)
-      if (flag != "--content") return Usage("check takes --content DIR only, not " + flag);
-    return runner::CheckContent(options.content, std::cout, std::cerr);
-  }
-  options.prefs = flags.count("--prefs") ? std::filesystem::path(flags["--prefs"]) : DefaultPrefs();
-  if (flags.count("--scene")) options.scene = flags["--scene"];
-  if (flags.count("--script")) options.script = flags["--script"];
-  if (flags.count("--screenshot-dir")) options.screenshotDir = flags["--screenshot-dir"];
+  std::set_terminate(EndOnUnhandled);
   try {
-    if (flags.count("--dt")) options.dt = std::stod(flags["--dt"]);
-    if (flags.count("--frames")) options.frames = std::stol(flags["--frames"]);
-  } catch (const std::exception&) {
-    return Usage("--dt takes seconds and --frames a whole number");
+    return Start(argc, argv);
+  } catch (...) {
+    ReportEscaped();
+    return 2;
   }
-  if (options.dt <= 0) return Usage("--dt must be above 0");
-  if (flags.count("--seed")) {
-    options.seed = runner::ParseSeed(flags["--seed"]);
-    if (!options.seed) return Usage("--seed takes a whole number from 0 up");
-  }
-
-  if (flags.count("--narrate") && command != "run") return Usage("--narrate belongs to run");
-  options.narrate = flags.count("--narrate") > 0;
-  if (command == "run") {
-    if (flags.count("--size") || flags.count("--probe")) return Usage("--size and --probe belong to play");
-    return runner::RunHeadless(options, std::cout, std::cerr);
-  }
-  if (command == "play") {
-    if (flags.count("--dt") || flags.count("--frames")) return Usage("play runs on real time: --dt and --frames belong to run");
-    window::PlayOptions play;
-    play.run = options;
-    play.probe = flags.count("--probe") > 0;
-    if (flags.count("--size")) {
-      const std::optional<window::WindowSize> size = ParseSize(flags["--size"]);
-      if (!size) return Usage("--size takes WIDTHxHEIGHT in pixels, such as 1280x720");
-      play.size = *size;
-    }
-    return window::Play(play, std::cout, std::cerr);
-  }
-  return Usage("unknown command " + command);
 }

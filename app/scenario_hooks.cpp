@@ -1,8 +1,10 @@
 #include "scenario_hooks.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <deque>
+#include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 #include "fuel/fuel_service.h"
@@ -16,6 +18,40 @@
 namespace runner {
 
 namespace {
+
+// The adverts the SDK was asked to show, oldest first, while HoldAdverts is
+// in force: each waits on a screen nobody looks at for its `ads end` step.
+class HeldAdverts {
+ public:
+  static HeldAdverts& Instance() {
+    static HeldAdverts held;
+    return held;
+  }
+  void Hold(std::function<void(platform::ShowOutcome)> finish) {
+    std::lock_guard lock(mutex_);
+    waiting_.push_back(std::move(finish));
+  }
+  // False when no advert is held.
+  bool EndOldest(platform::ShowOutcome outcome) {
+    std::function<void(platform::ShowOutcome)> finish;
+    {
+      std::lock_guard lock(mutex_);
+      if (waiting_.empty()) return false;
+      finish = std::move(waiting_.front());
+      waiting_.pop_front();
+    }
+    finish(outcome);
+    return true;
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    waiting_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void(platform::ShowOutcome)>> waiting_;
+};
 
 // "ads init ok/fail", "ads fill yes/no", "ads show watched/skipped/failed":
 // what the simulated advertising SDK answers from then on.
@@ -36,11 +72,18 @@ bool RunAdsStep(const Step& step) {
     else sdk.SetShowOutcome(platform::ShowOutcome::Failed);
     return true;
   }
+  // "ads end watched/skipped": the advert held longest ends now, as the
+  // player ended it; with none held the replay has gone another way.
+  if (step.verb == "ads end") {
+    const auto outcome = choice == "watched" ? platform::ShowOutcome::Watched : platform::ShowOutcome::Skipped;
+    if (!HeldAdverts::Instance().EndOldest(outcome)) throw ExpectFailed{"no advert on the screen"};
+    return true;
+  }
   return false;
 }
 
-// strtof rather than stof: a number out of range is held at its limit, not thrown.
-float Number(const Token& token) { return std::strtof(token.text.c_str(), nullptr); }
+// The script was checked whole before it ran, so its numbers read.
+float Number(const Token& token) { return *ParseFloat(token.text); }
 
 bool Holds(float seen, const std::string& op, float wanted) {
   if (op == "~=") return std::fabs(seen - wanted) <= 0.001f;
@@ -68,11 +111,18 @@ bool RunFuelStep(const Step& step) {
   return false;
 }
 
+// "web answer ok/fail": the request held longest gets that answer now, as
+// the recorded play's did; with none held the replay has gone another way.
+void AnswerHeldRequest(bool succeeded) {
+  if (!platform::HttpRequest::AnswerOldestHeld(succeeded)) throw ExpectFailed{"no web request waiting for its answer"};
+}
+
 // "web ok", "web fail": every request from then on succeeds or fails at
 // once, without the network.
 bool RunWebStep(const Step& step) {
   if (step.verb == "web ok") platform::HttpRequest::SetAnswers(platform::HttpAnswers::AlwaysSucceed);
   else if (step.verb == "web fail") platform::HttpRequest::SetAnswers(platform::HttpAnswers::AlwaysFail);
+  else if (step.verb == "web answer") AnswerHeldRequest(step.args[0].text == "ok");
   else return false;
   return true;
 }
@@ -80,19 +130,34 @@ bool RunWebStep(const Step& step) {
 // "money N": stored with its digest by the game's own save.
 bool RunMoneyStep(const Step& step) {
   if (step.verb != "money") return false;
-  game::PlayerMoney::StoreMoney(static_cast<int>(std::stoll(step.args[0].text)));
+  game::PlayerMoney::StoreMoney(*ParseInt32(step.args[0].text));
   return true;
 }
 
 // What every run starts with: the SDK's defaults and the real network.
 void ResetServices() {
   platform::AdSdk::Instance().Reset();
+  HeldAdverts::Instance().Clear();
   platform::HttpRequest::SetAnswers(platform::HttpAnswers::RealNetwork);
+  platform::HttpRequest::HoldAnswers(false);
 }
 
 }  // namespace
 
 void StartGameServices(platform::Engine&) { ResetServices(); }
+
+void HoldAdverts() {
+  platform::AdSdk::Instance().SetShowPresenter([](std::string, std::function<void(platform::ShowOutcome)> finish) {
+    HeldAdverts::Instance().Hold(std::move(finish));
+  });
+}
+
+// Nothing goes to the network: until its step answers it, a request has
+// the network error it would get, held where the game cannot see it.
+void HoldWebAnswers() {
+  platform::HttpRequest::SetAnswers(platform::HttpAnswers::AlwaysFail);
+  platform::HttpRequest::HoldAnswers(true);
+}
 
 // No SDK answer may reach the game once the engine goes away.
 void StopGameServices(platform::Engine&) { ResetServices(); }

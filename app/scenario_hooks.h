@@ -28,6 +28,15 @@ struct StepError {
 
 void StartGameServices(platform::Engine& engine);
 void StopGameServices(platform::Engine& engine);
+// From now on an advert the game shows stays on the screen until an
+// `ads end watched|skipped` step ends it, as the player of a recording did;
+// until StopGameServices.
+void HoldAdverts();
+// From now on no web request goes to the network, and each one waits unseen
+// until a `web answer ok|fail` step answers the oldest, as the recorded play
+// was answered; until StopGameServices. A `web ok|fail` step changes
+// nothing of that.
+void HoldWebAnswers();
 // Runs before every frame with that frame's real frame time.
 void BeforeFrame(platform::Engine& engine, double realDt);
 // Carries out a subsystem's step; false when the step is not one of them.

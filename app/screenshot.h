@@ -10,7 +10,7 @@ class Engine;
 namespace runner {
 // Saves a PNG picture of the current frame: the interface as it is laid out.
 void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file);
-// Writes an 8-bit RGB picture, top row first, as a PNG file (its folder made
-// if need be).
+// Writes an 8-bit RGB picture, top row first, as a zlib-compressed PNG file
+// (its folder made if need be); the window's screenshots go through it too.
 void WritePng(int width, int height, const std::vector<uint8_t>& rgb, const std::filesystem::path& file);
 }  // namespace runner

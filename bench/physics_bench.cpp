@@ -2,6 +2,11 @@
 // (boxes), pedestrians and props (spheres) and, every tenth, a trigger volume,
 // spread so that the density stays the same (2,000 over 400 m x 400 m). The
 // step should grow with the count: 4,000 ought to cost at most 2.3 times 2,000.
+//
+// Names, read by `make bench-report`: BM_PhysicsStep/N (one whole step) and
+// BM_AllPairsBaseline/N (only the pair search, done the simple way: the
+// bounds of every two colliders compared), N in 2000, 4000; the ratio of the
+// two medians says how far the broadphase is ahead of the square.
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +61,7 @@ class Traffic {
   }
 
   Physics& physics() { return engine_.physics(); }
+  const std::vector<RigidBody*>& bodies() const { return bodies_; }
 
   void Reset() {
     for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -93,6 +99,22 @@ void BM_PhysicsStep(benchmark::State& state) {
   }
   state.counters["overlapsPerBody"] = overlaps / steps / count;
 }
+
+void BM_AllPairsBaseline(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  Traffic traffic(count);
+  traffic.physics().Step(kStep);
+  std::vector<platform::Bounds> bounds;
+  for (RigidBody* body : traffic.bodies()) bounds.push_back(body->GetComponent<platform::Collider>()->bounds());
+  size_t meeting = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < bounds.size(); ++i)
+      for (size_t j = i + 1; j < bounds.size(); ++j) meeting += bounds[i].Intersects(bounds[j]) ? 1 : 0;
+    benchmark::DoNotOptimize(meeting);
+  }
+}
+
+BENCHMARK(BM_AllPairsBaseline)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // On a busy machine the fastest repetition says most about the code.
 BENCHMARK(BM_PhysicsStep)

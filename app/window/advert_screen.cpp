@@ -83,8 +83,14 @@ std::vector<Panel> AdvertScreen::Panels(platform::Vec2 canvasSize) const {
 
 // ---- AdvertPresenter ---------------------------------------------------------------
 
-AdvertPresenter::AdvertPresenter(AdvertScreen& screen, platform::AdSdk& sdk) : screen_(screen), sdk_(sdk) {
-  sdk_.SetShowPresenter([&screen](std::string placementId, AdvertScreen::Finish finish) {
+AdvertPresenter::AdvertPresenter(AdvertScreen& screen, platform::AdSdk& sdk, AdvertScreen::Finish ended)
+    : screen_(screen), sdk_(sdk) {
+  sdk_.SetShowPresenter([&screen, ended](std::string placementId, AdvertScreen::Finish finish) {
+    if (ended)
+      finish = [ended, finish = std::move(finish)](platform::ShowOutcome outcome) {
+        ended(outcome);
+        finish(outcome);
+      };
     screen.Present(std::move(placementId), std::move(finish));
   });
 }

@@ -92,10 +92,11 @@ class AdvertScreen {
 
 // Shows the SDK's adverts on `screen` while it lives: installs the screen as
 // the SDK's presenter, and removes it again (dropping what the screen still
-// shows) when it goes.
+// shows) when it goes. `ended`, when given, hears each outcome just before
+// the SDK does.
 class AdvertPresenter {
  public:
-  AdvertPresenter(AdvertScreen& screen, platform::AdSdk& sdk);
+  AdvertPresenter(AdvertScreen& screen, platform::AdSdk& sdk, AdvertScreen::Finish ended = {});
   ~AdvertPresenter();
   AdvertPresenter(const AdvertPresenter&) = delete;
   AdvertPresenter& operator=(const AdvertPresenter&) = delete;

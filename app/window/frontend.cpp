@@ -29,8 +29,54 @@ void Frontend::Draw(platform::Engine& engine) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   world_.Draw(engine, letterbox.openGlRect());
   interface_.Draw(engine, letterbox);
-  interface_.DrawPanels(advert_.Panels(letterbox.canvasSize()), letterbox);
+  std::vector<Panel> panels = NoticePanels(notice_, letterbox.canvasSize());
+  for (Panel& panel : advert_.Panels(letterbox.canvasSize())) panels.push_back(std::move(panel));
+  interface_.DrawPanels(panels, letterbox);
   texts_.EndFrame();
+}
+
+namespace {
+
+constexpr size_t kNoticeLineLength = 90;
+constexpr int kNoticeFontSize = 20;
+constexpr float kNoticeLineHeight = 28;
+constexpr platform::Color kNoticeBackdrop{0.45f, 0.05f, 0.05f, 0.9f};
+constexpr platform::Color kNoticeText{1, 1, 1, 1};
+
+// Breaks a text into lines at spaces, none longer than `length` unless one
+// word is.
+std::vector<std::string> Lines(const std::string& text, size_t length) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t space = text.find(' ', from);
+    if (space == std::string::npos) space = text.size();
+    const std::string word = text.substr(from, space - from);
+    if (!line.empty() && line.size() + 1 + word.size() > length) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    from = space + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<Panel> NoticePanels(const std::string& text, platform::Vec2 canvasSize) {
+  if (text.empty()) return {};
+  const std::vector<std::string> lines = Lines(text, kNoticeLineLength);
+  const float height = kNoticeLineHeight * static_cast<float>(lines.size() + 1);
+  std::vector<Panel> panels{{{{canvasSize.x / 2, height / 2}, {canvasSize.x, height}}, kNoticeBackdrop, "", 0, kNoticeText}};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const float y = height - kNoticeLineHeight * (static_cast<float>(i) + 1);
+    panels.push_back({{{canvasSize.x / 2, y}, {canvasSize.x, kNoticeLineHeight}}, {0, 0, 0, 0}, lines[i],
+                      kNoticeFontSize, kNoticeText});
+  }
+  return panels;
 }
 
 void Frontend::SaveFrame(platform::Engine& engine, const std::filesystem::path& file) {

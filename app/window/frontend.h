@@ -6,6 +6,7 @@
 // read.
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "window/advert_screen.h"
@@ -35,6 +36,12 @@ class Frontend {
   // for the canvas of the current scene.
   Letterbox InputLetterbox(platform::Engine& engine) const;
 
+  // A message over the foot of the picture, above the game and below an
+  // advert (a scene file that failed to load), broken into lines at spaces;
+  // an empty text takes it away.
+  void ShowNotice(std::string text) { notice_ = std::move(text); }
+  const std::string& notice() const { return notice_; }
+
   // Draws the current frame without showing it yet.
   void Draw(platform::Engine& engine);
   void Present() { window_.Present(); }
@@ -49,6 +56,10 @@ class Frontend {
   WorldRenderer world_;
   InterfaceRenderer interface_;
   AdvertScreen advert_;
+  std::string notice_;
 };
+
+// The panels that show `text` at the foot of a canvas of `canvasSize`.
+std::vector<Panel> NoticePanels(const std::string& text, platform::Vec2 canvasSize);
 
 }  // namespace window

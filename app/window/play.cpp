@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/data/scene_file.h"
+#include "window/frame_timer.h"
 #include "window/frontend.h"
+#include "window/recorder.h"
+#include "window/scene_watcher.h"
 #include "window/window_host.h"
 
 namespace window {
@@ -35,13 +39,32 @@ int Play(PlayOptions options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   if (options.probe) return Probe(options.size);
+  if (options.record && options.run.script) {
+    err << "kerbside: --record records a person's play; it cannot be given with --script\n";
+    return 2;
+  }
   options.run.firstSceneByDefault = true;
   try {
+    std::optional<Recorder> recorder;
+    if (options.record) {
+      recorder.emplace(*options.record);
+      options.run.dt = FrameTimer::Rounded(options.run.dt);
+    }
+    std::optional<SceneWatcher> watcher;
+    if (options.watch) watcher.emplace(options.run.content);
     Frontend frontend(options.size, options.run.content);
     WindowHost host(frontend, options.run.screenshotDir.value_or("."));
+    if (recorder) host.Record(*recorder);
+    if (watcher) host.Watch(*watcher, err);
     return runner::RunScenario(options.run, host, out, err);
   } catch (const WindowError& e) {
     err << "kerbside: " << e.what() << "\n";
+    return 2;
+  } catch (const RecordError& e) {
+    err << "kerbside: " << e.what() << "\n";
+    return 2;
+  } catch (const platform::ContentError& e) {
+    err << e.what() << "\n";
     return 2;
   }
 }

@@ -5,15 +5,21 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <ostream>
 
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/services/clock.h"
+#include "platform/services/http.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "scenario_hooks.h"
 #include "window/desktop_keys.h"
+#include "platform/data/scene_file.h"
+#include "window/frame_timer.h"
 #include "window/frontend.h"
+#include "window/recorder.h"
+#include "window/scene_watcher.h"
 
 namespace window {
 namespace {
@@ -39,33 +45,57 @@ WindowHost::WindowHost(Frontend& frontend, std::filesystem::path screenshotFolde
 // ---- frames ----------------------------------------------------------------------
 
 void WindowHost::Frame(platform::Engine& engine, double dt) {
-  HandleEvents(engine);
+  if (recorder_ && !firstSceneRecorded_) {
+    recorder_->SceneLoaded(engine.sceneName(), dt);
+    firstSceneRecorded_ = true;
+  } else {
+    HandleEvents(engine);
+  }
   if (closed_) throw runner::StepError{"the window was closed"};
   PrepareFrame(engine, dt);
   runner::ScenarioHost::Frame(engine, dt);
+  if (recorder_) recorder_->FrameRan(engine, dt);
   Show(engine);
   scriptPacer_.SetPeriod(dt);
   scriptPacer_.Wait();
 }
 
 void WindowHost::PlayOn(platform::Engine& engine) {
-  // A person plays on the real clock; scripts keep the runner's own.
-  platform::Clock::UseSystem();
-  AdvertPresenter adverts(frontend_.advert(), platform::AdSdk::Instance());
-  FramePacer pacer(1.0 / frontend_.window().refreshRate());
-  auto last = std::chrono::steady_clock::now();
+  // A person plays on the real clock; scripts and recordings keep the runner's own.
+  if (!recorder_) platform::Clock::UseSystem();
+  AdvertScreen::Finish ended;
+  if (recorder_) ended = [this](platform::ShowOutcome outcome) { recorder_->AdvertEnded(outcome); };
+  AdvertPresenter adverts(frontend_.advert(), platform::AdSdk::Instance(), ended);
+  const double period = 1.0 / frontend_.window().refreshRate();
+  FramePacer pacer(period);
+  FrameTimer times(period);
   while (true) {
     HandleEvents(engine);
-    if (closed_ || engine.quitRequested()) return;
-    const auto now = std::chrono::steady_clock::now();
-    const double dt = std::chrono::duration<double>(now - last).count();
-    last = now;
+    if (closed_ || engine.quitRequested()) break;
+    const double dt = times.Next();
     PrepareFrame(engine, dt);
-    runner::BeforeFrame(engine, dt);
-    engine.Frame(dt);
+    if (recorder_) ReleaseWebAnswers();
+    // Last before the frame: a recording's `scene` step runs the frame at once.
+    if (watcher_) FollowSceneFiles(engine, dt);
+    if (recorder_) {
+      runner::ScenarioHost::Frame(engine, dt);
+      recorder_->FrameRan(engine, dt);
+    } else {
+      runner::BeforeFrame(engine, dt);
+      engine.Frame(dt);
+    }
     Show(engine);
     pacer.Wait();
   }
+  if (recorder_) recorder_->Finish(engine);
+}
+
+void WindowHost::Starting(platform::Engine& engine) {
+  if (!recorder_) return;
+  // On a whole millisecond, which the recording's `clock at` writes exactly.
+  platform::Clock::StartManual(std::chrono::floor<std::chrono::milliseconds>(platform::Clock::UtcNow()));
+  platform::HttpRequest::HoldAnswers(true);
+  recorder_->Begin(engine);
 }
 
 void WindowHost::PrepareFrame(platform::Engine& engine, double dt) {
@@ -74,6 +104,10 @@ void WindowHost::PrepareFrame(platform::Engine& engine, double dt) {
   advert.Advance(dt);
   if (!wasShowing && advert.showing()) LetGo(engine);
   sound_.Follow(engine);
+}
+
+void WindowHost::ReleaseWebAnswers() {
+  while (const auto request = platform::HttpRequest::ReleaseNextAnswer()) recorder_->WebAnswered(request->Error().empty());
 }
 
 void WindowHost::Show(platform::Engine& engine) {
@@ -118,7 +152,7 @@ void WindowHost::Pointer(platform::Engine& engine, PointerAction action, int fin
 void WindowHost::Key(platform::Engine& engine, const std::string& name, bool down) {
   const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
   // A name SDL does not know still reaches the game, as in the headless runner.
-  if (code == SDLK_UNKNOWN) return runner::ScenarioHost::Key(engine, name, down);
+  if (code == SDLK_UNKNOWN) return KeyToGame(engine, name, down);
   SDL_Event event = WindowEvent(down ? SDL_KEYDOWN : SDL_KEYUP, frontend_.window().id());
   event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   event.key.keysym.sym = code;
@@ -169,15 +203,14 @@ void WindowHost::HandleMouse(platform::Engine& engine, const SDL_Event& event) {
   if (event.type == SDL_MOUSEMOTION) {
     if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
     mouseAt_ = CanvasPoint(engine, {event.motion.x + 0.5f, event.motion.y + 0.5f});
-    return engine.ui().PointerMove(0, mouseAt_);
+    return ToGame(engine, PointerAction::Move, 0, mouseAt_);
   }
   if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
   const bool down = event.type == SDL_MOUSEBUTTONDOWN;
   if (down == mouseDown_) return;
   mouseDown_ = down;
   mouseAt_ = CanvasPoint(engine, {event.button.x + 0.5f, event.button.y + 0.5f});
-  if (down) engine.ui().PointerDown(0, mouseAt_);
-  else engine.ui().PointerUp(0, mouseAt_);
+  ToGame(engine, down ? PointerAction::Down : PointerAction::Up, 0, mouseAt_);
 }
 
 int WindowHost::PointerFor(SDL_FingerID finger) {
@@ -208,12 +241,12 @@ void WindowHost::HandleTouch(platform::Engine& engine, const SDL_TouchFingerEven
     if (pointer < 0) return;
     fingers_[touch.fingerId] = pointer;
     fingerAt_[touch.fingerId] = at;
-    return engine.ui().PointerDown(pointer, at);
+    return ToGame(engine, PointerAction::Down, pointer, at);
   }
   if (known == fingers_.end()) return;
   fingerAt_[touch.fingerId] = at;
-  if (type == SDL_FINGERMOTION) return engine.ui().PointerMove(known->second, at);
-  engine.ui().PointerUp(known->second, at);
+  if (type == SDL_FINGERMOTION) return ToGame(engine, PointerAction::Move, known->second, at);
+  ToGame(engine, PointerAction::Up, known->second, at);
   fingerAt_.erase(touch.fingerId);
   fingers_.erase(known);
 }
@@ -228,13 +261,9 @@ void WindowHost::HandleKey(platform::Engine& engine, const SDL_KeyboardEvent& ke
     return;
   }
   if (down && frontend_.advert().showing()) return;
-  if (down) {
-    keysHeld_.insert(name);
-    engine.input().SetKeyDown(name);
-  } else {
-    keysHeld_.erase(name);
-    engine.input().SetKeyUp(name);
-  }
+  if (down) keysHeld_.insert(name);
+  else keysHeld_.erase(name);
+  KeyToGame(engine, name, down);
 }
 
 void WindowHost::PressAdvert(platform::Engine& engine, platform::Vec2 at) {
@@ -242,13 +271,65 @@ void WindowHost::PressAdvert(platform::Engine& engine, platform::Vec2 at) {
 }
 
 void WindowHost::LetGo(platform::Engine& engine) {
-  for (const std::string& name : keysHeld_) engine.input().SetKeyUp(name);
+  for (const std::string& name : keysHeld_) KeyToGame(engine, name, false);
   keysHeld_.clear();
-  if (mouseDown_) engine.ui().PointerUp(0, mouseAt_);
+  if (mouseDown_) ToGame(engine, PointerAction::Up, 0, mouseAt_);
   mouseDown_ = false;
-  for (const auto& [finger, pointer] : fingers_) engine.ui().PointerUp(pointer, fingerAt_[finger]);
+  for (const auto& [finger, pointer] : fingers_) ToGame(engine, PointerAction::Up, pointer, fingerAt_[finger]);
   fingers_.clear();
   fingerAt_.clear();
+}
+
+void WindowHost::ToGame(platform::Engine& engine, PointerAction action, int finger, platform::Vec2 at) {
+  if (recorder_) recorder_->Pointer(action, finger, at);
+  runner::ScenarioHost::Pointer(engine, action, finger, at);
+}
+
+void WindowHost::KeyToGame(platform::Engine& engine, const std::string& name, bool down) {
+  if (recorder_) recorder_->Key(name, down);
+  runner::ScenarioHost::Key(engine, name, down);
+}
+
+// ---- watched scene files ---------------------------------------------------------
+
+void WindowHost::FollowSceneFiles(platform::Engine& engine, double dt) {
+  for (const std::string& scene : watcher_->Changed(dt)) {
+    if (scene == engine.sceneName()) ReloadScene(engine, scene, dt);
+    else CheckScene(scene);
+  }
+}
+
+void WindowHost::ReloadScene(platform::Engine& engine, const std::string& scene, double dt) {
+  LetGo(engine);
+  try {
+    engine.LoadSceneNow(scene);
+  } catch (const platform::ContentError& error) {
+    return Tell(scene, error.what());
+  }
+  Untell(scene);
+  *messages_ << "kerbside: scenes/" << scene << ".json changed: " << scene << " loaded again" << std::endl;
+  if (recorder_) recorder_->SceneLoaded(scene, dt);
+}
+
+void WindowHost::CheckScene(const std::string& scene) {
+  try {
+    watcher_->content().CheckScene(scene);
+  } catch (const platform::ContentError& error) {
+    return Tell(scene, error.what());
+  }
+  Untell(scene);
+}
+
+void WindowHost::Tell(const std::string& scene, const std::string& problem) {
+  noticeScene_ = scene;
+  frontend_.ShowNotice(problem);
+  *messages_ << "kerbside: " << problem << std::endl;
+}
+
+void WindowHost::Untell(const std::string& scene) {
+  if (noticeScene_ != scene) return;
+  noticeScene_.clear();
+  frontend_.ShowNotice("");
 }
 
 std::filesystem::path WindowHost::NextScreenshotFile() const {

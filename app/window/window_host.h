@@ -28,8 +28,28 @@
 //   that pace; input steps are pushed as window events and go the way the
 //   mouse and the keys go. Closing the window stops the script: the step
 //   that was running fails with "the window was closed" (exit 2).
+// - Frame times come from a FrameTimer at the display's period.
+// Recording (Record): everything that reaches the game goes to the recorder
+// as well, in the order it reaches the engine. The play then keeps the
+// runner's manual clock, started on a whole millisecond and moved on by the
+// frame times, and its frames run as the runner's do, so that the replay
+// reads the same clock. Input that comes while the first scene's frame runs
+// waits for the next frame, since a replay's `scene` step runs that frame
+// at once. Web requests are held: their answers come from the network, and
+// between two frames those that have come are let through in the order the
+// requests were made, each told to the recorder, so that the replay gives
+// the same answer before the same frame. Ending play (the window closed,
+// SIGTERM, the game quitting) writes the last checks.
+// Watching (Watch): when the current scene's file changes, the scene is
+// loaded again from it between two frames, as a scene load does (what is
+// held is let go first; the store and the services keep their state); a
+// file that fails to load leaves the scene as it was, and its message is
+// shown over the picture and written to `messages`. Another listed scene's
+// changed file is checked, so that its mistakes show at once too. A notice
+// goes when the file it is about loads or checks cleanly.
 
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -43,6 +63,8 @@
 namespace window {
 
 class Frontend;
+class Recorder;
+class SceneWatcher;
 
 class WindowHost : public runner::ScenarioHost {
  public:
@@ -55,12 +77,21 @@ class WindowHost : public runner::ScenarioHost {
   void Key(platform::Engine& engine, const std::string& name, bool down) override;
   void Screenshot(platform::Engine& engine, const std::filesystem::path& file) override;
   void PlayOn(platform::Engine& engine) override;
+  void Starting(platform::Engine& engine) override;
+
+  // Both live as long as the host plays.
+  void Record(Recorder& recorder) { recorder_ = &recorder; }
+  void Watch(SceneWatcher& watcher, std::ostream& messages) {
+    watcher_ = &watcher;
+    messages_ = &messages;
+  }
 
   bool closed() const { return closed_; }
 
  private:
   // What runs beside every frame, before it: the advert and the sound.
   void PrepareFrame(platform::Engine& engine, double dt);
+  void ReleaseWebAnswers();
   void HandleEvents(platform::Engine& engine);
   void Handle(platform::Engine& engine, const SDL_Event& event);
   void HandleMouse(platform::Engine& engine, const SDL_Event& event);
@@ -68,6 +99,14 @@ class WindowHost : public runner::ScenarioHost {
   void HandleKey(platform::Engine& engine, const SDL_KeyboardEvent& key);
   void PressAdvert(platform::Engine& engine, platform::Vec2 at);
   void LetGo(platform::Engine& engine);
+  // Everything the window hands the game goes through these two.
+  void ToGame(platform::Engine& engine, PointerAction action, int finger, platform::Vec2 at);
+  void KeyToGame(platform::Engine& engine, const std::string& name, bool down);
+  void FollowSceneFiles(platform::Engine& engine, double dt);
+  void ReloadScene(platform::Engine& engine, const std::string& scene, double dt);
+  void CheckScene(const std::string& scene);
+  void Tell(const std::string& scene, const std::string& problem);
+  void Untell(const std::string& scene);
   void Show(platform::Engine& engine);
   platform::Vec2 CanvasPoint(platform::Engine& engine, platform::Vec2 windowPoint) const;
   int PointerFor(SDL_FingerID finger);
@@ -83,6 +122,11 @@ class WindowHost : public runner::ScenarioHost {
   std::map<SDL_FingerID, int> fingers_;  // finger -> pointer
   std::map<SDL_FingerID, platform::Vec2> fingerAt_;
   std::set<std::string> keysHeld_;
+  Recorder* recorder_ = nullptr;
+  bool firstSceneRecorded_ = false;
+  SceneWatcher* watcher_ = nullptr;
+  std::ostream* messages_ = nullptr;
+  std::string noticeScene_;  // the scene whose problem is shown
 };
 
 }  // namespace window

@@ -4,7 +4,7 @@
 // calls after a delay of real time.
 //
 // - Any thread may Post or InvokeLater at any time; the calls go into a
-//   lock-free multi-producer queue that keeps each producer's order.
+//   multi-producer queue that keeps each producer's order.
 // - Once a frame the main thread drains the queue until it is empty, so a
 //   call posted while the drain runs (by a running call or another thread)
 //   runs in the same drain. A call that throws is logged as a warning and the

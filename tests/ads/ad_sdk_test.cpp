@@ -285,6 +285,28 @@ TEST_F(AdSdkTest, FrameStepsAddUpExactlyToTheDueTime) {
   EXPECT_THAT(StepAndTake(1.0 / 60), ElementsAre("InitComplete"));
 }
 
+// The worker sleeps through frames that bring nothing due; an answer still
+// arrives in the very frame it falls due, however many quiet frames passed.
+TEST_F(AdSdkTest, AnAnswerDueAfterQuietFramesArrivesInItsFrame) {
+  InitializeNow();
+  for (const int dueFrame : {1, 2, 45, 600}) {
+    sdk.SetLatency(dueFrame / 60.0);
+    sdk.Load("video");
+    for (int frame = 1; frame < dueFrame; ++frame)
+      ASSERT_THAT(StepAndTake(1.0 / 60), IsEmpty()) << "due in frame " << dueFrame << ", frame " << frame;
+    EXPECT_THAT(StepAndTake(1.0 / 60), ElementsAre("Loaded video")) << "due in frame " << dueFrame;
+  }
+}
+
+// A callback that asks for more with a latency: the clock reaching it wakes the worker.
+TEST_F(AdSdkTest, AnswersThatCallbacksAskForArriveWhenTheClockGetsThere) {
+  listener.onInitialized = [this] { sdk.Load("video"); };
+  sdk.Initialize("game-1", true, &listener);
+  EXPECT_THAT(StepAndTake(kLatency), ElementsAre("InitComplete"));
+  EXPECT_THAT(StepAndTake(kLatency / 2), IsEmpty());
+  EXPECT_THAT(StepAndTake(kLatency / 2), ElementsAre("Loaded video"));
+}
+
 TEST_F(AdSdkTest, NothingArrivesWhileTheClockStandsStill) {
   sdk.SetLatency(0);
   sdk.Initialize("game-1", true, &listener);

@@ -27,7 +27,8 @@ class RunnerTest : public ::testing::Test {
     for (const auto& [name, json] : scenes) std::ofstream(dir / "content/scenes" / (std::string(name) + ".json")) << json;
   }
 
-  int Run(const std::string& script, std::optional<std::string> scene = {}) {
+  // Through `host` when one is given, as the window plays scripts.
+  int Run(const std::string& script, std::optional<std::string> scene = {}, runner::ScenarioHost* host = nullptr) {
     std::ofstream(dir / "script.txt") << script;
     runner::RunOptions options;
     options.content = dir / "content";
@@ -35,7 +36,7 @@ class RunnerTest : public ::testing::Test {
     options.script = dir / "script.txt";
     options.scene = std::move(scene);
     options.seed = 1;
-    return runner::RunHeadless(options, out, err);
+    return host ? runner::RunScenario(options, *host, out, err) : runner::RunHeadless(options, out, err);
   }
 
   testing_support::ScratchDir dir;

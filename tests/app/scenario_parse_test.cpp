@@ -1,11 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+#include <vector>
+
 #include "scenario.h"
 
 namespace {
 
 using runner::BadInput;
 using runner::Script;
+
+// The line, as the second of a script, is refused naming the file, the line
+// (a NUL byte in it shown as \0) and what is wrong.
+void ExpectRefused(const std::string& line, const std::string& problem) {
+  try {
+    Script::Parse("scene city\n" + line + "\n", "script.txt");
+    ADD_FAILURE() << line << " was accepted";
+  } catch (const BadInput& e) {
+    std::string shown = line;
+    if (const size_t nul = shown.find('\0'); nul != std::string::npos) shown.replace(nul, 1, "\\0");
+    EXPECT_EQ(std::string(e.what()), "script.txt:2: " + shown + ": " + problem);
+  }
+}
 
 TEST(ScenarioScript, StepsCommentsQuotesAndVectors) {
   Script s = Script::Parse(
@@ -33,7 +50,7 @@ TEST(ScenarioScript, MalformedStepsNameTheLine) {
   };
   const Case cases[] = {
       {"jump /Car", "unknown step"},
-      {"frames many", "N must be a whole number"},
+      {"frames many", "N must be a whole number from 0 to 216000"},
       {"expect text /A == unquoted", "expects PATH == \"TEXT\" or PATH has \"TEXT\""},
       {"expect field /A#T.x === 1", "expects PATH#Type.NAME OP VALUE or @Service.NAME OP VALUE"},
       {"pref str key \"open", "a quoted text is not closed"},
@@ -42,8 +59,6 @@ TEST(ScenarioScript, MalformedStepsNameTheLine) {
       {"active /A maybe", "expects PATH yes/no"},
       {"expect", "incomplete step"},
       {"ads show later", "expects watched, skipped or failed"},
-      {"frames 99999999999999999999", "N must be a whole number"},
-      {"tilt 1e39 0 0", "expects X Y Z"},
       {"down /Gas finger 10", "a finger is a number from 0 to 9"},
       {"up /Gas finger -1", "a finger is a number from 0 to 9"},
       {"down /Gas finger", "expects [finger N] at the end"},
@@ -65,10 +80,10 @@ TEST(ScenarioScript, MalformedStepsNameTheLine) {
       {"web later", "unknown step"},
       {"web ok now", "expects 0 arguments"},
       {"money", "expects 1 argument"},
-      {"money lots", "N must be a whole number"},
-      {"money 1.5", "N must be a whole number"},
-      {"money 2147483648", "N must be a whole number"},
-      {"money \"500\"", "N must be a whole number"},
+      {"money lots", "N must be a whole number from -2147483648 to 2147483647"},
+      {"money 1.5", "N must be a whole number from -2147483648 to 2147483647"},
+      {"money 2147483648", "N must be a whole number from -2147483648 to 2147483647"},
+      {"money \"500\"", "N must be a whole number from -2147483648 to 2147483647"},
       {"expect opened vk.com", "TEXT must be in double quotes"},
       {"expect notopened", "expects 1 argument"},
       {"expect opened \"vk\" \"fb\"", "expects 1 argument"},
@@ -76,14 +91,149 @@ TEST(ScenarioScript, MalformedStepsNameTheLine) {
       {"expect noquit \"yes\"", "expects 0 arguments"},
       {"expect quits", "unknown step"},
   };
-  for (const Case& c : cases) {
-    try {
-      Script::Parse(std::string("scene city\n") + c.line + "\n", "s.txt");
-      ADD_FAILURE() << c.line << " was accepted";
-    } catch (const BadInput& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("s.txt:2: ") + c.line + ": " + c.problem);
-    }
+  for (const Case& c : cases) ExpectRefused(c.line, c.problem);
+}
+
+// Each refused with its file, line and what is wrong, before anything runs;
+// none of them may end the program another way.
+TEST(ScenarioScript, NumbersAreReadWholeAndWithinTheirRange) {
+  const std::string int32 = "from -2147483648 to 2147483647";
+  const std::string wait = "S must be a finite number of seconds from 0 up to 3600";
+  const std::string frames = "N must be a whole number from 0 to 216000";
+  const std::string xyz = "X Y Z must be finite numbers";
+  const struct {
+    std::string line, problem;
+  } cases[] = {
+      {"wait 1e400", wait},
+      {"wait nan", wait},
+      {"wait inf", wait},
+      {"wait -1", wait},
+      {"wait 3601", wait},
+      {"wait 1s", wait},
+      {"wait 0x10", wait},
+      {"frames 99999999999999999999", frames},
+      {"frames 216001", frames},
+      {"frames 12abc", frames},
+      {"frames -1", frames},
+      {"frames +5", frames},
+      {"pref int money 99999999999999999999", "VALUE must be a whole number " + int32},
+      {"pref int money 5000000000", "VALUE must be a whole number " + int32},
+      {"pref int money 12.5", "VALUE must be a whole number " + int32},
+      {"expect pref k == 99999999999999999999", "expects KEY == VALUE (a whole number or \"text\")"},
+      {"expect pref k == 1e3", "expects KEY == VALUE (a whole number or \"text\")"},
+      {"clock +1e400", "S must be a finite number of seconds from 0 up to 315360000"},
+      {"clock +nan", "S must be a finite number of seconds from 0 up to 315360000"},
+      {"clock +-5", "S must be a finite number of seconds from 0 up to 315360000"},
+      {"tilt 1e39 0 0", xyz},
+      {"tilt nan 0 0", xyz},
+      {"move /Car 0 inf 0", xyz},
+      {"velocity /Car 0 0 1e39", xyz},
+      {"move /Car 1 2 3m", xyz},
+      {"down at 1e39 0", "expects at X Y [finger N]"},
+      {"drag /Wheel nan 0", "expects PATH DX DY [from X Y] [finger N]"},
+      {"drag /Wheel 1 0 from 0 1e39", "expects [from X Y] [finger N] at the end"},
+      {"down /Gas finger 1.0", "a finger is a number from 0 to 9"},
+      {"down /Gas finger 99999999999999999999", "a finger is a number from 0 to 9"},
+      {"fuel nan", "F must be a number from 0 to 1"},
+      {"fuel 1.5", "F must be a number from 0 to 1"},
+      {"fuel -0.1", "F must be a number from 0 to 1"},
+      {"timescale nan", "F must be a finite number from 0 to 100"},
+      {"timescale 101", "F must be a finite number from 0 to 100"},
+      {"timescale -1", "F must be a finite number from 0 to 100"},
+      {"expect fuel < nan", "F must be a finite number"},
+      {"expect timescale == 1e400", "F must be a finite number"},
+      {"seed 99999999999999999999", "N must be a whole number from 0 up"},
+      {"money 99999999999999999999", "N must be a whole number " + int32},
+      {"set /Car#RigidBody.mass 1e400", "1e400 is not a finite number"},
+      {"set /Car#RigidBody.mass nan", "nan is not a finite number"},
+      {"set /Car#Counter.count 99999999999999999999", "99999999999999999999 is out of range: a whole number is " + int32},
+      {"set /Car#RigidBody.velocity [1, nan, 0]", "nan is not a finite number"},
+      {"set /Car#RigidBody.velocity [1, 2, 3, 4, 5]", "a list of 5 numbers is neither a vector nor a colour"},
+      {"set /Car#RigidBody.velocity []", "a list of 0 numbers is neither a vector nor a colour"},
+      {"expect field /Car#Counter.count == 99999999999999999999",
+       "99999999999999999999 is out of range: a whole number is " + int32},
+      {"expect field /Car#Counter.count == 12abc", "12abc is not a finite number"},
+      {"call /Main#Game.Pay -inf", "-inf is not a finite number"},
+  };
+  for (const auto& c : cases) ExpectRefused(c.line, c.problem);
+}
+
+TEST(ScenarioScript, StepsThatCouldOnlyFailWhileRunningAreRefusedWhenRead) {
+  const std::string shot = "NAME must be a plain file name: not empty, no '/', no \"..\", not starting with '.'";
+  const struct {
+    std::string line, problem;
+  } cases[] = {
+      {"screenshot ../escape", shot},
+      {"screenshot shots/first", shot},
+      {"screenshot \"\"", shot},
+      {"screenshot .hidden", shot},
+      {"screenshot a..b", shot},
+      {std::string("screenshot \"a\0b\"", 16), shot},
+      {"set /Car#.mass 1", "expects PATH#Type.NAME VALUE"},
+      {"set /Car#RigidBody. 1", "expects PATH#Type.NAME VALUE"},
+      {"set /#RigidBody.mass 1", "expects PATH#Type.NAME VALUE"},
+      {"set /Car#RigidBody.enabled maybe", "enabled is true or false"},
+      {"enable /Car#RigidBody.mass yes", "expects PATH#Type yes/no"},
+      {"expect field @.money == 1", "expects PATH#Type.NAME OP VALUE or @Service.NAME OP VALUE"},
+      {"call /Main#Game", "expects PATH#Type.Operation"},
+      {"visible /Car \"auto\"", "expects PATH yes/no/auto"},
+      {"ads init \"ok\"", "expects ok or fail"},
+      {"expect audio loud", "expects paused or playing"},
+      {"expect pref k != 3", "expects KEY == VALUE (a whole number or \"text\")"},
+      {std::string("down at 10 20 finger \0", 22), "a finger is a number from 0 to 9"},
+      {std::string("drag /Canvas/Wheel 10 0 from \0 0", 32), "expects [from X Y] [finger N] at the end"},
+  };
+  for (const auto& c : cases) ExpectRefused(c.line, c.problem);
+}
+
+TEST(ScenarioScript, NumbersAtTheEdgesOfTheirRangesAreKept) {
+  Script s = Script::Parse(
+      "frames 216000\nwait 3600\nwait 0\nclock +315360000\ntimescale 100\ntimescale 0\nfuel 1\nfuel 0\n"
+      "pref int k -2147483648\nexpect pref k == 2147483647\ntilt -3.4e38 0 1e-3\ndown at .5 -0.25 finger 9\n"
+      "set /Car#RigidBody.velocity [1, -2, 3.5]\nexpect field /Car#Transform.position ~= [1,0]\n"
+      "screenshot garage-01.final\nset /A#T.name inferno\nset /A#T.mode Nanny\n",
+      "script.txt");
+  EXPECT_EQ(s.steps.size(), 17u);
+}
+
+TEST(ScenarioScript, LiteralNumbersKeepTheirKind) {
+  auto read = [](const char* word, bool quoted = false) { return runner::ReadLiteralNumbers(runner::Token{word, quoted}); };
+  EXPECT_EQ(std::get<int32_t>(read("-12").value), -12);
+  EXPECT_EQ(std::get<double>(read("0.5").value), 0.5);
+  EXPECT_EQ(std::get<double>(read("1e3").value), 1000);
+  EXPECT_EQ(std::get<std::vector<float>>(read("[1, 0.5]").value), (std::vector<float>{1, 0.5f}));
+  for (const char* word : {"true", "none", "/Main", "Manual", "[a, b]", "-", "x1"}) {
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(read(word).value)) << word;
+    EXPECT_EQ(read(word).problem, "") << word;
   }
+  EXPECT_EQ(read("99999999999999999999", true).problem, "");
+}
+
+TEST(ScenarioScript, ScriptsBeyondTheirLimitsAreBadInput) {
+  std::string lines;
+  for (size_t i = 0; i <= Script::kMostLines; ++i) lines += "\n";
+  try {
+    Script::Parse(lines, "long.txt");
+    ADD_FAILURE() << "a script of too many lines was accepted";
+  } catch (const BadInput& e) {
+    EXPECT_EQ(std::string(e.what()), "long.txt:1000001: a script is at most 1000000 lines");
+  }
+  try {
+    Script::Parse(std::string(Script::kMostBytes + 1, '#'), "big.txt");
+    ADD_FAILURE() << "a script over its size was accepted";
+  } catch (const BadInput& e) {
+    EXPECT_EQ(std::string(e.what()), "big.txt: a script is at most 64 MiB");
+  }
+}
+
+TEST(ScenarioScript, CommandLineNumbersUseTheSameReaders) {
+  EXPECT_EQ(runner::ParseFrameCount("216000"), 216000);
+  EXPECT_EQ(runner::ParseFrameTime("0.016"), 0.016);
+  EXPECT_EQ(runner::ParseFrameTime("1"), 1.0);
+  for (const char* bad : {"216001", "-1", "1e3", "0x10", " 5", "5 ", ""}) EXPECT_EQ(runner::ParseFrameCount(bad), std::nullopt) << bad;
+  for (const char* bad : {"0", "-0.1", "1.5", "nan", "inf", "0.016abc", ""}) EXPECT_EQ(runner::ParseFrameTime(bad), std::nullopt) << bad;
+  EXPECT_EQ(runner::FramesToWait(0.5, 1.0 / 60), 30);
+  EXPECT_EQ(runner::FramesToWait(3600, 1.0 / 60), runner::kMostFrames);
 }
 
 TEST(ScenarioScript, PointerStepsQuotedPathsAndNewChecks) {

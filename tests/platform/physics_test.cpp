@@ -698,6 +698,51 @@ TEST_F(PhysicsTest, TheBroadphaseFindsTheSamePairsAsBruteForce) {
   EXPECT_GT(seen, 8u * 100);  // the check is not vacuous
 }
 
+
+TEST_F(PhysicsTest, LargeCollidersMeetWhatTheBruteForceMeets) {
+  std::mt19937 random(99);
+  std::uniform_real_distribution<float> unit(0, 1);
+  auto between = [&](float lo, float hi) { return lo + (hi - lo) * unit(random); };
+  std::map<std::pair<std::string, std::string>, int> heard;
+  std::vector<Collider*> colliders;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* o = Make(Numbered("c", i), {between(-300, 300), 0, between(-300, 300)});
+    o->transform().SetEulerAngles({0, between(0, 360), 0});
+    // Blocks of every size among the cars: 60 m to 500 m, and now and then one
+    // larger than any grid; half of them are static.
+    float width = between(1, 5);
+    if (i % 10 == 0) width = between(60, 500);
+    if (i % 50 == 0) width = 1200;
+    if (i % 20 == 10 || width < 50) Body(o, {between(-20, 20), 0, between(-20, 20)})->angularVelocity = {0, 1, 0};
+    colliders.push_back(Box(o, {width, 2, width * between(0.2f, 1)}, true));
+    o->AddComponent<PairTracker>()->overlaps = &heard;
+  }
+  // Measures what a sphere query should find; switched off, so it takes no part.
+  auto* probe = Make("probe", {})->AddComponent<platform::SphereCollider>();
+  probe->radius = 20;
+  probe->SetEnabled(false);
+  size_t seen = 0;
+  for (int step = 0; step < 6; ++step) {
+    engine.Frame(kStep);
+    std::map<std::pair<std::string, std::string>, int> expected;
+    for (size_t i = 0; i < colliders.size(); ++i)
+      for (size_t j = i + 1; j < colliders.size(); ++j)
+        if ((colliders[i]->attachedBody() || colliders[j]->attachedBody()) &&
+            Physics::Overlaps(*colliders[i], *colliders[j]))
+          expected[std::minmax(colliders[i]->gameObject().name(), colliders[j]->gameObject().name())] = 2;
+    EXPECT_EQ(heard, expected) << "step " << step;
+    seen += expected.size();
+
+    // A sphere query finds what overlaps it, the large ones included.
+    const Vec3 centre{between(-300, 300), 0, between(-300, 300)};
+    probe->transform().SetPosition(centre);
+    size_t wanted = 0;
+    for (Collider* c : colliders) wanted += Physics::Overlaps(*c, *probe) ? 1 : 0;
+    EXPECT_EQ(physics().OverlapSphere(centre, 20).size(), wanted) << "step " << step;
+  }
+  EXPECT_GT(seen, 6u * 50);  // the check is not vacuous
+}
+
 }  // namespace
 
 TEST_F(PhysicsTest, DragSlowsALooseBodyUntilItStandsStill) {

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/core/engine_types.h"
@@ -69,6 +71,30 @@ TEST_F(SceneLimits, ValuesNestedTooDeepFailWithTheirPlace) {
   for (const Case& c : cases) EXPECT_EQ(CheckError(c.text), c.message) << c.what;
 }
 
+TEST(JsonLimits, ValuesNestUpToTheLimitAndNoFurther) {
+  const size_t limit = platform::kMaxJsonDepth;
+  platform::Json value;
+  EXPECT_FALSE(platform::ReadJson(Repeat("[", limit) + Repeat("]", limit), value));
+  EXPECT_FALSE(platform::ReadJson(Repeat(R"({"a":)", limit - 1) + "{}" + Repeat("}", limit - 1), value));
+
+  const std::optional<platform::JsonProblem> problem =
+      platform::ReadJson(Repeat(R"({"a":)", limit) + "{}" + Repeat("}", limit), value);
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->text, "values nested deeper than 256 levels");
+  ASSERT_EQ(problem->path.size(), limit);
+  EXPECT_EQ(problem->path.back().Text(), "a");
+}
+
+TEST(JsonLimits, TextThatIsNotJsonSaysWhereWithoutAPath) {
+  platform::Json value;
+  const std::optional<platform::JsonProblem> problem = platform::ReadJson(R"({ "a": [1, 2 })", value);
+  ASSERT_TRUE(problem);
+  EXPECT_TRUE(problem->path.empty());
+  EXPECT_EQ(problem->text,
+            "malformed JSON: parse error at line 1, column 14: syntax error while parsing array - unexpected '}'; "
+            "expected ']'");
+}
+
 TEST_F(SceneLimits, NumbersMustFitTheirSetting) {
   struct Case {
     const char* what;
@@ -119,7 +145,7 @@ TEST_F(SceneLimits, NumbersAtTheEdgeOfTheirRangeLoad) {
             "");
 }
 
-struct GameFile : ::testing::Test {
+struct GameFileLimits : ::testing::Test {
   testing_support::ScratchDir scratch;
 
   std::string LoadError(const std::string& gameJson) {
@@ -133,7 +159,7 @@ struct GameFile : ::testing::Test {
   }
 };
 
-TEST_F(GameFile, SceneNamesArePlainFileNamesInsideTheScenesFolder) {
+TEST_F(GameFileLimits, SceneNamesArePlainFileNamesInsideTheScenesFolder) {
   const std::string rule =
       R"( is not a plain scene name (a file name inside scenes/: not empty, no "/", no "..", not starting with "."))";
   struct Case {
@@ -156,7 +182,7 @@ TEST_F(GameFile, SceneNamesArePlainFileNamesInsideTheScenesFolder) {
   EXPECT_EQ(LoadError(R"({ "scenes": ["menu", "loadingCity", "level-2", "city_v2.1"] })"), "");
 }
 
-TEST_F(GameFile, SettingsNumbersMustFitTheirKind) {
+TEST_F(GameFileLimits, SettingsNumbersMustFitTheirKind) {
   EXPECT_EQ(LoadError(R"({ "scenes": ["menu"], "settings": { "gap": 3000000000 } })"),
             "game.json: settings.gap: number out of range: 3000000000");
   EXPECT_EQ(LoadError(R"({ "scenes": ["menu"], "settings": { "speed": 1e39 } })"),

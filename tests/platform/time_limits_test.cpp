@@ -19,7 +19,7 @@ size_t PhysicsSteps(const CallLog& log) {
   return steps;
 }
 
-struct PhysicsCatchUp : ::testing::Test {
+struct PhysicsStepLimits : ::testing::Test {
   void SetUp() override { platform::RegisterType<testing_support::Recorder>(); }
   Engine engine;
   CallLog log;
@@ -32,7 +32,7 @@ struct PhysicsCatchUp : ::testing::Test {
   }
 };
 
-TEST_F(PhysicsCatchUp, AHugeFrameAtTheLargestScaleRunsEightStepsAndTheGameGoesOn) {
+TEST_F(PhysicsStepLimits, AHugeFrameAtTheLargestScaleRunsEightStepsAndTheGameGoesOn) {
   engine.Frame(kFrame);
   engine.time().SetTimeScale(100);
 
@@ -47,13 +47,13 @@ TEST_F(PhysicsCatchUp, AHugeFrameAtTheLargestScaleRunsEightStepsAndTheGameGoesOn
   EXPECT_EQ(StepsOfFrame(0.02), 1u);
 }
 
-TEST_F(PhysicsCatchUp, FramesUnderTheCapRunEveryStepTheyOwe) {
+TEST_F(PhysicsStepLimits, FramesUnderTheCapRunEveryStepTheyOwe) {
   engine.time().SetTimeScale(2);
   EXPECT_EQ(StepsOfFrame(0.07), 7u);  // 0.14 s of scaled time
   EXPECT_EQ(StepsOfFrame(0.01), 1u);  // 0.02 s
 }
 
-TEST_F(PhysicsCatchUp, AFrameTimeThatIsNotANumberCountsAsNothing) {
+TEST_F(PhysicsStepLimits, AFrameTimeThatIsNotANumberCountsAsNothing) {
   engine.Frame(kFrame);
   const double realBefore = engine.time().realtimeSinceStartup();
   for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -5.0}) {
@@ -64,7 +64,7 @@ TEST_F(PhysicsCatchUp, AFrameTimeThatIsNotANumberCountsAsNothing) {
   EXPECT_EQ(recorder->frames, 4);
 }
 
-TEST(TimeScale, StaysWithinZeroAndOneHundred) {
+TEST(TimeScaleLimits, StaysWithinZeroAndOneHundred) {
   struct Case {
     float asked;
     float kept;

@@ -430,4 +430,127 @@ TEST_F(CannedAnswers, CanBeChosenWhileOtherThreadsSendRequests) {
   chooser.join();
 }
 
+// ---- held answers ---------------------------------------------------------------
+
+// Lets every held request go when a test ends, whatever it held.
+struct HeldAnswers : CannedAnswers {
+  void TearDown() override {
+    HttpRequest::HoldAnswers(false);
+    CannedAnswers::TearDown();
+  }
+};
+
+// Releases as a host does between frames until the oldest held request's
+// answer has come; null when `held` showed as done before, or nothing came.
+std::shared_ptr<HttpRequest> ReleaseOnceAnswered(const HttpRequest& held) {
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (held.Done()) return nullptr;
+    if (auto released = HttpRequest::ReleaseNextAnswer()) return released;
+    std::this_thread::sleep_for(1ms);
+  }
+  return nullptr;
+}
+
+TEST_F(HeldAnswers, TheServersAnswerShowsOnlyWhenReleased) {
+  TinyServer server([](const std::string&) { return TinyServer::Response("200 OK", "from the server"); });
+  HttpRequest::HoldAnswers(true);
+  auto request = HttpRequest::Get(server.Url("/ping"));
+
+  ASSERT_EQ(ReleaseOnceAnswered(*request), request);
+  EXPECT_TRUE(request->Done());
+  EXPECT_EQ(request->Status(), 200);
+  EXPECT_EQ(request->Body(), "from the server");
+  EXPECT_EQ(HttpRequest::ReleaseNextAnswer(), nullptr);
+}
+
+TEST_F(HeldAnswers, AnswersAreReleasedInTheOrderTheRequestsWereMade) {
+  auto silent = std::make_unique<LoopbackListener>();
+  HttpRequest::HoldAnswers(true);
+  auto first = HttpRequest::Get(silent->Url("/first"), 60);
+  HttpRequest::SetAnswers(HttpAnswers::AlwaysSucceed);
+  auto second = HttpRequest::Get("http://127.0.0.1:1/second");  // answered at once, and held
+
+  // The first, still on the network, holds back the second.
+  EXPECT_EQ(HttpRequest::ReleaseNextAnswer(), nullptr);
+  EXPECT_FALSE(second->Done());
+
+  silent.reset();  // the connection is reset, which ends the first request
+  EXPECT_EQ(ReleaseOnceAnswered(*first), first);
+  EXPECT_NE(first->Error(), "");
+  EXPECT_FALSE(second->Done());
+  EXPECT_EQ(HttpRequest::ReleaseNextAnswer(), second);
+  EXPECT_EQ(second->Status(), 200);
+}
+
+struct HandCase {
+  bool succeeded;
+  long status;
+  std::string error;
+};
+
+class HttpAnsweredByHand : public HeldAnswers, public ::testing::WithParamInterface<HandCase> {};
+
+TEST_P(HttpAnsweredByHand, TheOldestHeldRequestTakesTheHostsAnswer) {
+  const HandCase& expected = GetParam();
+  TinyServer server([](const std::string&) { return TinyServer::Response("404 Not Found", "from the server"); });
+  auto silent = std::make_unique<LoopbackListener>();
+  HttpRequest::HoldAnswers(true);
+  auto onTheNetwork = HttpRequest::Get(silent->Url("/slow"), 60);
+  auto answered = HttpRequest::Get(server.Url("/answered"));
+
+  ASSERT_TRUE(HttpRequest::AnswerOldestHeld(expected.succeeded));
+  EXPECT_TRUE(onTheNetwork->Done());
+  EXPECT_FALSE(answered->Done());
+  ASSERT_TRUE(HttpRequest::AnswerOldestHeld(expected.succeeded));
+  for (const auto& request : {onTheNetwork, answered}) {
+    EXPECT_TRUE(request->Done());
+    EXPECT_EQ(request->Status(), expected.status);
+    EXPECT_EQ(request->Error(), expected.error);
+    EXPECT_EQ(request->Body(), "");
+  }
+  EXPECT_FALSE(HttpRequest::AnswerOldestHeld(expected.succeeded)) << "no request is held";
+
+  // What the server says afterwards changes nothing: it answers in turn, so
+  // a request made later and done means the held one's answer came too.
+  HttpRequest::HoldAnswers(false);
+  auto later = HttpRequest::Get(server.Url("/later"));
+  ASSERT_TRUE(WaitUntilDone(*later));
+  EXPECT_EQ(answered->Status(), expected.status);
+  EXPECT_EQ(answered->Body(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HttpAnsweredByHand,
+                         ::testing::Values(HandCase{true, 200, ""}, HandCase{false, 0, "network error"}));
+
+TEST_F(HeldAnswers, AWaitingRoutineResumesInTheFrameAfterTheRelease) {
+  HttpRequest::SetAnswers(HttpAnswers::AlwaysFail);
+  HttpRequest::HoldAnswers(true);
+  platform::Engine engine;
+  auto* asker = engine.CreateObject("Asker")->AddComponent<Asker>();
+  for (int frame = 0; frame < 10; ++frame) engine.Frame(1.0 / 60);
+  EXPECT_FALSE(asker->answered);
+
+  ASSERT_EQ(HttpRequest::ReleaseNextAnswer(), asker->request);
+  EXPECT_FALSE(asker->answered);
+  engine.Frame(1.0 / 60);
+  EXPECT_TRUE(asker->answered);
+  EXPECT_EQ(asker->request->Error(), "network error");
+}
+
+TEST_F(HeldAnswers, NoLongerHoldingShowsEveryAnswer) {
+  TinyServer server([](const std::string&) { return TinyServer::Response("200 OK", "late"); });
+  HttpRequest::HoldAnswers(true);
+  auto onTheNetwork = HttpRequest::Get(server.Url("/late"));
+  HttpRequest::SetAnswers(HttpAnswers::AlwaysSucceed);
+  auto answered = HttpRequest::Get("http://127.0.0.1:1/at-once");
+
+  HttpRequest::HoldAnswers(false);
+  EXPECT_TRUE(answered->Done());
+  ASSERT_TRUE(WaitUntilDone(*onTheNetwork));
+  EXPECT_EQ(onTheNetwork->Body(), "late");
+  EXPECT_EQ(HttpRequest::ReleaseNextAnswer(), nullptr);
+  EXPECT_TRUE(HttpRequest::Get("http://127.0.0.1:1/after")->Done()) << "held no more";
+}
+
 }  // namespace

@@ -170,11 +170,14 @@ void AdSdk::SetShowPresenter(ShowPresenter presenter) {
 }
 
 void AdSdk::AdvanceClock(double realSeconds) {
+  bool due = false;
   {
     std::lock_guard lock(mutex_);
     now_ += ToTicks(realSeconds);
+    due = HasDueLocked();
   }
-  wake_.notify_one();
+  // Most frames bring nothing due: the worker sleeps on through them.
+  if (due) wake_.notify_one();
 }
 
 double AdSdk::ClockSeconds() const {
@@ -220,7 +223,8 @@ void AdSdk::Schedule(Ticks due, std::string name, std::function<void(AdSdkListen
                      std::function<void()> applyLocked) {
   pending_.emplace(PendingKey{due, nextSequence_++},
                    Pending{std::move(name), std::move(applyLocked), std::move(notify)});
-  wake_.notify_one();
+  // A later due time wakes the worker from AdvanceClock once the clock gets there.
+  if (due <= now_) wake_.notify_one();
 }
 
 void AdSdk::RestoreFreshStateLocked() {

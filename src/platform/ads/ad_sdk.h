@@ -20,6 +20,9 @@
 //   returned. The worker also delivers on its own once something falls due,
 //   so DeliverDue is a barrier, not a pump. Called on the worker thread it
 //   returns at once.
+// - The worker is woken only when a callback is due (a call with no latency,
+//   or AdvanceClock reaching a due time); a clock step that brings nothing
+//   due costs no thread switch.
 // - Reset waits for a callback under way to return (unless called from one);
 //   after it no callback of the earlier session runs.
 // - The show presenter runs on the thread that called Show, without the SDK

@@ -35,6 +35,7 @@ Engine::Engine()
 Engine::~Engine() {
   // Tear down quietly: components are deleted without callbacks.
   routines_.clear();
+  routinesOf_.clear();
   scheduled_.clear();
   roots_.clear();
   templates_.clear();
@@ -290,6 +291,7 @@ void Engine::DetachFromParent(GameObject& object) {
   if (object.parent_) {
     removeFrom(object.parent_->children_);
     object.parent_ = nullptr;
+    object.transform_.Invalidate();
     return;
   }
   removeFrom(roots_) || removeFrom(staged_) || removeFrom(templates_);
@@ -323,6 +325,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
   if (parent) {
     copy->parent_ = &parent->gameObject();
     parent->gameObject().children_.push_back(copy);
+    copy->transform_.Invalidate();
     RefreshActivation(*copy);
   } else if (wasBuilding) {
     staged_.push_back(copy);
@@ -341,6 +344,7 @@ void Engine::CloneInto(const GameObject& from, GameObject& to, CloneMap& map) {
   to.transform_.localScale_ = from.transform_.localScale_;
   to.transform_.hasRect_ = from.transform_.hasRect_;
   to.transform_.rectSize_ = from.transform_.rectSize_;
+  to.transform_.Invalidate();
   for (const auto& c : from.components_) {
     Component* made = map.Map(c.get());
     if (!made) continue;
@@ -582,24 +586,28 @@ bool Engine::HasScene(std::string_view name) const { return sceneBuilders_.find(
 
 void Engine::LoadScene(std::string name) { pendingScene_ = std::move(name); }
 
-void Engine::LoadSceneNow(const std::string& name) {
+const SceneBuilder& Engine::SceneBuilderOf(const std::string& name) const {
   auto it = sceneBuilders_.find(name);
   if (it == sceneBuilders_.end()) throw std::invalid_argument("no scene named '" + name + "'");
+  return it->second;
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  const SceneBuilder& builder = SceneBuilderOf(name);
 
   // Build the new scene first, outside the running one: if it fails, the old
   // scene goes on untouched and nothing of the new one ever ran.
   const std::vector<GameObject*> oldTemplates = templates_;
-  buildingScene_ = true;
-  try {
-    it->second(*this);
-  } catch (...) {
-    DiscardBuild(oldTemplates);
-    throw;
+  if (prebuilt_ && prebuilt_->name == name) {
+    staged_ = std::move(prebuilt_->roots);
+    templates_.insert(templates_.end(), prebuilt_->templates.begin(), prebuilt_->templates.end());
+    prebuilt_.reset();
+  } else {
+    DiscardPrebuilt();
+    BuildStaged(builder, oldTemplates);
   }
-  buildingScene_ = false;
 
-  for (GameObject* root : std::vector<GameObject*>(roots_))
-    if (!root->survivesLoad_) DestroyNow(*root);
+  DestroyOldScene();
   for (GameObject* t : oldTemplates) {
     DetachFromParent(*t);
     DeleteObject(*t);
@@ -621,6 +629,26 @@ void Engine::LoadSceneNow(const std::string& name) {
   RefreshActivation(placed);
 }
 
+// Every root that does not survive, as DestroyNow would take it, but in one
+// pass: the callbacks in scene order (an object already destroyed is found by
+// no look-up), then the list of roots cut once and the objects deleted.
+void Engine::DestroyOldScene() {
+  std::vector<GameObject*> leaving;
+  for (GameObject* root : std::vector<GameObject*>(roots_)) {
+    if (root->survivesLoad_ || root->destroyRequested_) continue;
+    root->destroyRequested_ = true;
+    RefreshActivation(*root);  // disabled callbacks, children first
+    RunDestroyCallbacks(*root);
+    leaving.push_back(root);
+  }
+  std::erase_if(roots_, [](const GameObject* root) { return root->destroyRequested_; });
+  for (GameObject* root : leaving) {
+    if (!ownedIndex_.contains(root)) continue;  // moved under another leaving object and gone with it
+    if (root->parent_) DetachFromParent(*root);
+    DeleteObject(*root);
+  }
+}
+
 void Engine::DiscardBuild(const std::vector<GameObject*>& templatesBefore) {
   buildingScene_ = false;
   for (GameObject* o : std::exchange(staged_, {})) DeleteObject(*o);
@@ -631,8 +659,30 @@ void Engine::DiscardBuild(const std::vector<GameObject*>& templatesBefore) {
     }
 }
 
-void Engine::DryBuild(const SceneBuilder& builder) {
+void Engine::PrebuildScene(const std::string& name) {
+  const SceneBuilder& builder = SceneBuilderOf(name);
+  DiscardPrebuilt();
   const std::vector<GameObject*> templatesBefore = templates_;
+  BuildStaged(builder, templatesBefore);
+  // The build's templates wait beside it, so that the scene running now
+  // neither finds them nor takes them away when it is replaced.
+  PrebuiltScene kept{name, std::exchange(staged_, {}), {}};
+  std::erase_if(templates_, [&](GameObject* t) {
+    if (std::find(templatesBefore.begin(), templatesBefore.end(), t) != templatesBefore.end()) return false;
+    kept.templates.push_back(t);
+    return true;
+  });
+  prebuilt_ = std::move(kept);
+}
+
+void Engine::DiscardPrebuilt() {
+  if (!prebuilt_) return;
+  for (GameObject* o : prebuilt_->roots) DeleteObject(*o);
+  for (GameObject* t : prebuilt_->templates) DeleteObject(*t);
+  prebuilt_.reset();
+}
+
+void Engine::BuildStaged(const SceneBuilder& builder, const std::vector<GameObject*>& templatesBefore) {
   buildingScene_ = true;
   try {
     builder(*this);
@@ -640,6 +690,12 @@ void Engine::DryBuild(const SceneBuilder& builder) {
     DiscardBuild(templatesBefore);
     throw;
   }
+  buildingScene_ = false;
+}
+
+void Engine::DryBuild(const SceneBuilder& builder) {
+  const std::vector<GameObject*> templatesBefore = templates_;
+  BuildStaged(builder, templatesBefore);
   DiscardBuild(templatesBefore);
 }
 
@@ -663,61 +719,71 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   record->owner = owner.handle();
   record->ownerObject = owner.owner_->handle();
   record->engine = this;
+  record->time = &time_;
   record->top = std::move(routine);
   record->top.handle().promise().record = record.get();
   record->resumePoint = record->top.handle();
   RoutineRecord* raw = record.get();
   routines_.push_back(std::move(record));
+  routinesOf_[OwnerKey(raw->owner)].push_back(raw);
+  routinesOf_[OwnerKey(raw->ownerObject)].push_back(raw);
   RoutineHandle handle{raw->id};
   Resume(*raw);  // runs at once up to its first wait
   return handle;
 }
 
 void Engine::Resume(RoutineRecord& record) {
-  Component* owner = static_cast<Component*>(Object::Resolve(record.owner));
   RoutineRecord* previous = std::exchange(runningRecord_, &record);
   record.running = true;
-  record.wait = {};
+  record.wait.kind = RoutineWait::Kind::None;
   record.resumePoint.resume();
   record.running = false;
   runningRecord_ = previous;
   Routine::CoHandle top = record.top.handle();
-  if (top.done()) {
-    if (auto error = top.promise().error) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        Log::Exception((owner ? owner->type().name : std::string("?")) + " routine: " + e.what());
-      } catch (...) {
-        Log::Exception((owner ? owner->type().name : std::string("?")) + " routine: unknown exception");
-      }
-    }
-    record.stopRequested = true;
+  if (top.done()) [[unlikely]] {
+    if (auto error = top.promise().error) LogRoutineError(record, error);
+    MarkStopped(record);
   }
+}
+
+void Engine::LogRoutineError(const RoutineRecord& record, const std::exception_ptr& error) {
+  const Component* owner = static_cast<Component*>(Object::Resolve(record.owner));
+  const std::string who = owner ? owner->type().name : std::string("?");
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    Log::Exception(who + " routine: " + e.what());
+  } catch (...) {
+    Log::Exception(who + " routine: unknown exception");
+  }
+}
+
+bool Engine::RoutineReady(const RoutineWait& wait) const {
+  if (time_.frameCount_ <= wait.afterFrame) return false;
+  switch (wait.kind) {
+    case RoutineWait::Kind::None: return false;
+    case RoutineWait::Kind::NextFrame: return true;
+    case RoutineWait::Kind::Scaled: return time_.time_ >= wait.until;
+    case RoutineWait::Kind::Realtime: return time_.realtime_ >= wait.until;
+    case RoutineWait::Kind::Condition: return !wait.condition || (*wait.condition)();
+  }
+  return false;
 }
 
 void Engine::RunRoutines() {
   // New routines started during this pass wait for their own first frame.
   const size_t count = routines_.size();
+  // Records and routine frames lie apart in memory: ask for the ones a few
+  // steps ahead while this one runs.
+  constexpr size_t kAhead = 4;
   for (size_t i = 0; i < count; ++i) {
-    RoutineRecord& record = *routines_[i];
-    if (record.stopRequested) continue;
-    const RoutineWait& wait = record.wait;
-    bool ready = false;
-    switch (wait.kind) {
-      case RoutineWait::Kind::None: ready = false; break;
-      case RoutineWait::Kind::NextFrame: ready = time_.frameCount_ > wait.afterFrame; break;
-      case RoutineWait::Kind::Scaled:
-        ready = time_.frameCount_ > wait.afterFrame && time_.time_ >= wait.until;
-        break;
-      case RoutineWait::Kind::Realtime:
-        ready = time_.frameCount_ > wait.afterFrame && time_.realtime_ >= wait.until;
-        break;
-      case RoutineWait::Kind::Condition:
-        ready = time_.frameCount_ > wait.afterFrame && (!wait.condition || wait.condition());
-        break;
+    if (i + kAhead < count) {
+      const RoutineRecord& ahead = *routines_[i + kAhead];
+      __builtin_prefetch(&ahead);
+      __builtin_prefetch(ahead.resumePoint.address());
     }
-    if (ready) Resume(record);
+    RoutineRecord& record = *routines_[i];
+    if (!record.stopRequested && RoutineReady(record.wait)) Resume(record);
   }
   SweepRoutines();
 }
@@ -725,44 +791,49 @@ void Engine::RunRoutines() {
 // Stopping only marks a routine: it never resumes again, and its frame is
 // freed at the next sweep, because a routine may stop itself (switch its own
 // object off) and a running coroutine must not be destroyed.
+void Engine::MarkStopped(RoutineRecord& record) {
+  if (record.stopRequested) return;
+  record.stopRequested = true;
+  ++stoppedRoutines_;
+}
+
 void Engine::StopRoutine(RoutineHandle handle) {
-  for (auto& record : routines_)
-    if (record->id == handle.id) record->stopRequested = true;
+  // Routines are kept in the order they started, which is the order of their ids.
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), handle.id,
+                             [](const std::unique_ptr<RoutineRecord>& r, uint64_t id) { return r->id < id; });
+  if (it != routines_.end() && (*it)->id == handle.id) MarkStopped(**it);
 }
 
 void Engine::StopRoutinesOf(Handle owner) {
-  for (auto& record : routines_)
-    if (record->owner == owner || record->ownerObject == owner) record->stopRequested = true;
+  auto it = routinesOf_.find(OwnerKey(owner));
+  if (it == routinesOf_.end()) return;
+  for (RoutineRecord* record : it->second) MarkStopped(*record);
 }
 
 void Engine::SweepRoutines() {
-  if (runningRecord_) return;
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineRecord>& r) { return r->stopRequested && !r->running; });
+  if (runningRecord_ || stoppedRoutines_ == 0) return;
+  std::erase_if(routines_, [this](const std::unique_ptr<RoutineRecord>& r) {
+    if (!r->stopRequested || r->running) return false;
+    ForgetOwner(r->owner, *r);
+    ForgetOwner(r->ownerObject, *r);
+    --stoppedRoutines_;
+    return true;
+  });
 }
 
-size_t Engine::runningRoutineCount() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                           [](const auto& r) { return !r->stopRequested; }));
+void Engine::ForgetOwner(Handle owner, const RoutineRecord& record) {
+  auto it = routinesOf_.find(OwnerKey(owner));
+  if (it == routinesOf_.end()) return;
+  std::vector<RoutineRecord*>& records = it->second;
+  auto found = std::find(records.begin(), records.end(), &record);
+  if (found != records.end()) {
+    *found = records.back();
+    records.pop_back();
+  }
+  if (records.empty()) routinesOf_.erase(it);
 }
 
-namespace detail {
-void SetWait(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait) {
-  RoutineRecord* record = h.promise().record;
-  record->wait = std::move(wait);
-  record->resumePoint = h;
-}
-
-RoutineWait MakeWait(Engine& engine, RoutineWait::Kind kind, double seconds) {
-  RoutineWait wait;
-  wait.kind = kind;
-  wait.afterFrame = engine.time().frameCount();
-  if (kind == RoutineWait::Kind::Scaled) wait.until = engine.time().time() + seconds;
-  if (kind == RoutineWait::Kind::Realtime) wait.until = engine.time().realtimeSinceStartup() + seconds;
-  return wait;
-}
-
-Engine& EngineOf(std::coroutine_handle<Routine::promise_type> h) { return *h.promise().record->engine; }
-}  // namespace detail
+size_t Engine::runningRoutineCount() const { return routines_.size() - stoppedRoutines_; }
 
 // ---- scheduled calls ---------------------------------------------------------
 

@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -134,6 +135,12 @@ class Engine {
   void LoadSceneNow(const std::string& name);
   // Builds a scene and throws it away unplaced: nothing of it ever runs.
   void DryBuild(const SceneBuilder& builder);
+  // Builds a scene now and keeps it unplaced: the next LoadSceneNow of that
+  // name places this build instead of building again; a load of another
+  // scene throws it away. Meant for a run's first scene, built while the
+  // run's inputs are checked, before anything runs. Throws as LoadSceneNow
+  // does, keeping nothing.
+  void PrebuildScene(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
   bool sceneLoadPending() const { return !pendingScene_.empty(); }
 
@@ -192,8 +199,13 @@ class Engine {
   template <class F> void RunList(List list, const char* callback, F&& call);
   void RunScheduled();
   void RunRoutines();
+  bool RoutineReady(const RoutineWait& wait) const;
   void Resume(RoutineRecord& record);
+  [[gnu::cold]] static void LogRoutineError(const RoutineRecord& record, const std::exception_ptr& error);
+  void MarkStopped(RoutineRecord& record);
   void SweepRoutines();
+  void ForgetOwner(Handle owner, const RoutineRecord& record);
+  static uint64_t OwnerKey(Handle owner) { return uint64_t{owner.index} << 32 | owner.generation; }
   void PlaceInScene(GameObject& root);
   void DestroyPending();
   void DestroyNow(GameObject& object);
@@ -206,6 +218,11 @@ class Engine {
   [[gnu::noinline]] bool DeliverConverted(GameObject& target, Component& c, const MessageInfo& info,
                                           MessageName message, const Value& arg);
   void DiscardBuild(const std::vector<GameObject*>& templatesBefore);
+  void DestroyOldScene();
+  // Runs a builder with what it makes staged; one that throws leaves nothing.
+  void BuildStaged(const SceneBuilder& builder, const std::vector<GameObject*>& templatesBefore);
+  const SceneBuilder& SceneBuilderOf(const std::string& name) const;
+  void DiscardPrebuilt();
 
   Time time_;
   Random random_;
@@ -227,7 +244,11 @@ class Engine {
   };
   std::vector<PendingDestroy> destroyQueue_;
 
+  // In the order they started; each also reachable from its component and
+  // its object, so that stopping those touches only their own routines.
   std::vector<std::unique_ptr<RoutineRecord>> routines_;
+  std::unordered_map<uint64_t, std::vector<RoutineRecord*>> routinesOf_;
+  size_t stoppedRoutines_ = 0;  // marked, not yet swept
   uint64_t nextRoutineId_ = 1;
   RoutineRecord* runningRecord_ = nullptr;
 
@@ -243,6 +264,12 @@ class Engine {
   std::map<std::string, SceneBuilder, std::less<>> sceneBuilders_;
   std::string sceneName_;
   std::string pendingScene_;
+  struct PrebuiltScene {
+    std::string name;
+    std::vector<GameObject*> roots;
+    std::vector<GameObject*> templates;
+  };
+  std::optional<PrebuiltScene> prebuilt_;
 
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Input> input_;

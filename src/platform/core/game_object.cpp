@@ -13,19 +13,25 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+// Worked out as position = parent.TransformPoint(local), rotation = parent
+// rotation * local and scale = parent scale * local, so cached and fresh
+// values are the same to the bit.
+void Transform::UpdateWorld() const {
+  if (const Transform* p = parent()) {
+    const WorldPlacement& up = p->World();
+    world_.position = up.position + up.rotation * Scale(up.scale, localPosition_);
+    world_.rotation = up.rotation * localRotation_;
+    world_.scale = Scale(up.scale, localScale_);
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldStale_ = false;
 }
 
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? Scale(p->lossyScale(), localScale_) : localScale_;
+void Transform::InvalidateSubtree() {
+  worldStale_ = true;
+  ++placementVersion_;
+  for (GameObject* child : owner_.children()) child->transform().Invalidate();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -42,11 +48,13 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  Invalidate();
 }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = parent();
   localRotation_ = (p ? p->rotation().Inverse() * world : world).Normalized();
+  Invalidate();
 }
 
 void Transform::LookAt(Vec3 worldTarget, Vec3 up) {
@@ -64,6 +72,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 worldScale = lossyScale();
   owner_.engine().DetachFromParent(owner_);
   owner_.parent_ = target;
+  Invalidate();
   if (target) {
     target->children_.push_back(&owner_);
   } else {
@@ -76,6 +85,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                    safeDiv(worldScale.z, parentScale.z)};
+    Invalidate();
   }
   owner_.engine().RefreshActivation(owner_);
 }

@@ -22,6 +22,12 @@ class GameObject;
 // Objects of the interface also carry a rectangle: its centre is the local
 // position (x, y) relative to the parent rectangle's centre, and its size is
 // in interface units before scaling.
+//
+// The world placement is worked out on first use and kept until it may have
+// changed: setting a local or world value, re-parenting or copying marks the
+// object and everything below it for working out again. placementVersion()
+// changes whenever that happens, so that caches built on the world placement
+// (a renderer's bounds) can tell they are out of date.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -33,15 +39,26 @@ class Transform {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Invalidate();
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    Invalidate();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Invalidate();
+  }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
+  Vec3 position() const { return World().position; }
+  Quat rotation() const { return World().rotation; }
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return World().scale; }
+  // Changes whenever the world placement may have changed.
+  uint32_t placementVersion() const { return placementVersion_; }
   void SetPosition(Vec3 world);
   void SetRotation(Quat world);
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
@@ -78,19 +95,45 @@ class Transform {
     localPosition_.x = centre.x;
     localPosition_.y = centre.y;
     rectSize_ = size;
+    Invalidate();
   }
   void SetRectSize(Vec2 size) { hasRect_ = true; rectSize_ = size; }
   Vec2 anchoredPosition() const { return {localPosition_.x, localPosition_.y}; }
-  void SetAnchoredPosition(Vec2 p) { localPosition_.x = p.x; localPosition_.y = p.y; }
+  void SetAnchoredPosition(Vec2 p) {
+    localPosition_.x = p.x;
+    localPosition_.y = p.y;
+    Invalidate();
+  }
 
  private:
   friend class Engine;
+  struct WorldPlacement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const WorldPlacement& World() const {
+    if (worldStale_) UpdateWorld();
+    return world_;
+  }
+  void UpdateWorld() const;
+  // Marks this object and its descendants stale. A stale object's
+  // descendants are all stale already (working out a child's placement works
+  // out its parent's first), so the walk stops there.
+  void Invalidate() {
+    if (!worldStale_) InvalidateSubtree();
+  }
+  void InvalidateSubtree();
+
   GameObject& owner_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
   bool hasRect_ = false;
+  mutable bool worldStale_ = true;
+  uint32_t placementVersion_ = 0;
   Vec2 rectSize_;
+  mutable WorldPlacement world_;
 };
 
 class GameObject final : public Object {

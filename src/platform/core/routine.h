@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "platform/core/handle.h"
+#include "platform/core/time.h"
 
 namespace platform {
 
@@ -35,7 +36,8 @@ struct RoutineWait {
   Kind kind = Kind::None;
   double until = 0;          // scaled or real time at which the wait ends
   uint64_t afterFrame = 0;   // never resumes in the frame that set the wait
-  std::function<bool()> condition;
+  // Lives in the waiting routine's frame, as long as the wait does.
+  const std::function<bool()>* condition = nullptr;
 };
 
 struct RoutineRecord;
@@ -111,35 +113,52 @@ struct RoutineRecord {
   std::coroutine_handle<> resumePoint;
   RoutineWait wait;
   Engine* engine = nullptr;
+  const Time* time = nullptr;    // the engine's clock, read by every wait
   bool running = false;
   bool stopRequested = false;
 };
 
 namespace detail {
-void SetWait(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait);
-RoutineWait MakeWait(Engine& engine, RoutineWait::Kind kind, double seconds);
-Engine& EngineOf(std::coroutine_handle<Routine::promise_type> h);
+// Waiting writes into the routine's record in place: no allocation, no call
+// into the engine.
+inline void BeginWait(std::coroutine_handle<Routine::promise_type> h, RoutineWait::Kind kind, double until,
+                      const std::function<bool()>* condition) {
+  RoutineRecord& record = *h.promise().record;
+  record.wait.kind = kind;
+  record.wait.afterFrame = record.time->frameCount();
+  record.wait.until = until;
+  record.wait.condition = condition;
+  record.resumePoint = h;
+}
 
-struct WaitAwaiter {
+struct TimeAwaiter {
   RoutineWait::Kind kind;
   double seconds = 0;
+  bool await_ready() const { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    const Time& time = *h.promise().record->time;
+    const double until = kind == RoutineWait::Kind::Scaled     ? time.time() + seconds
+                         : kind == RoutineWait::Kind::Realtime ? time.realtimeSinceStartup() + seconds
+                                                               : 0;
+    BeginWait(h, kind, until, nullptr);
+  }
+  void await_resume() const {}
+};
+
+struct ConditionAwaiter {
   std::function<bool()> condition;
   bool await_ready() const { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-    RoutineWait wait = MakeWait(EngineOf(h), kind, seconds);
-    wait.condition = std::move(condition);
-    SetWait(h, std::move(wait));
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    BeginWait(h, RoutineWait::Kind::Condition, 0, condition ? &condition : nullptr);
   }
   void await_resume() const {}
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter NextFrame() { return {RoutineWait::Kind::NextFrame, 0, {}}; }
-inline detail::WaitAwaiter Wait(double scaledSeconds) { return {RoutineWait::Kind::Scaled, scaledSeconds, {}}; }
-inline detail::WaitAwaiter WaitRealtime(double realSeconds) { return {RoutineWait::Kind::Realtime, realSeconds, {}}; }
+inline detail::TimeAwaiter NextFrame() { return {RoutineWait::Kind::NextFrame, 0}; }
+inline detail::TimeAwaiter Wait(double scaledSeconds) { return {RoutineWait::Kind::Scaled, scaledSeconds}; }
+inline detail::TimeAwaiter WaitRealtime(double realSeconds) { return {RoutineWait::Kind::Realtime, realSeconds}; }
 // Checked once a frame, first in the frame after the wait began.
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-  return {RoutineWait::Kind::Condition, 0, std::move(condition)};
-}
+inline detail::ConditionAwaiter WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/core/type.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -58,6 +59,18 @@ const MessageInfo* ComponentType::FindMessage(std::string_view message) const {
     for (const MessageInfo& info : t->messages)
       if (info.name == message) return &info;
   return nullptr;
+}
+
+void ComponentType::BuildDispatch() {
+  uint32_t largest = 0;
+  for (const ComponentType* t = this; t; t = t->base)
+    for (const MessageInfo& info : t->messages) largest = std::max(largest, info.id.id());
+  dispatch.assign(largest + 1, nullptr);
+  // Own declarations first, then the bases': the first found answers.
+  for (const ComponentType* t = this; t; t = t->base)
+    for (const MessageInfo& info : t->messages)
+      if (!dispatch[info.id.id()]) dispatch[info.id.id()] = &info;
+  dispatchReady = true;
 }
 
 const FieldInfo* ComponentType::FindField(std::string_view field) const {

@@ -77,6 +77,12 @@ class MessageName {
   std::string_view unknownText_;
 };
 
+// The position in Value::Storage of a value of each kind.
+constexpr uint8_t StorageIndexOf(ArgKind kind) {
+  constexpr uint8_t kIndexOf[] = {0, 1, 2, 3, 4, 7, 7};
+  return kIndexOf[static_cast<size_t>(kind)];
+}
+
 struct MessageInfo {
   // Calls the operation; the argument has already been converted to `arg`'s
   // kind (see ConvertArg). A plain function and the operation's member
@@ -87,7 +93,8 @@ struct MessageInfo {
   using Reader = Value (*)(const MessageInfo&, const Component&);
 
   template <class Op>
-  MessageInfo(std::string n, ArgKind a, Thunk t, Op op) : name(std::move(n)), id(MessageName(name)), arg(a), thunk(t) {
+  MessageInfo(std::string n, ArgKind a, Thunk t, Op op)
+      : name(std::move(n)), id(MessageName(name)), arg(a), thunk(t) {
     static_assert(sizeof(Op) <= sizeof(operation), "member pointers fit in two words");
     std::memcpy(operation, &op, sizeof(Op));
   }
@@ -133,12 +140,22 @@ struct ComponentType {
 
   // Own declarations first, then those of the base classes.
   const MessageInfo* FindMessage(std::string_view message) const;
+  // By the name's number: one look into the type's dispatch table once the
+  // type is described (a derived operation hides its base's of that name).
   const MessageInfo* FindMessage(MessageName message) const {
+    if (dispatchReady) return message.id() < dispatch.size() ? dispatch[message.id()] : nullptr;
+    return FindDeclared(message);
+  }
+  const MessageInfo* FindDeclared(MessageName message) const {
     for (const ComponentType* t = this; t; t = t->base)
       for (const MessageInfo& info : t->messages)
         if (info.id == message) return &info;
     return nullptr;
   }
+  // Fills `dispatch` from the declarations; the messages must not move after.
+  void BuildDispatch();
+  std::vector<const MessageInfo*> dispatch;  // by message number, up to the largest declared
+  bool dispatchReady = false;
   const FieldInfo* FindField(std::string_view field) const;
   // True for this type and every type it derives from, by name.
   bool Is(std::string_view typeName) const;
@@ -158,9 +175,7 @@ struct ComponentType {
 bool ConvertArg(const Value& in, ArgKind kind, Value& out);
 // True when `in` is already of the kind an operation takes.
 inline bool ArgFits(const Value& in, ArgKind kind) {
-  // By the position of each kind in Value::Storage.
-  static constexpr size_t kIndexOf[] = {0, 1, 2, 3, 4, 7, 7};
-  return kind == ArgKind::None || in.storage().index() == kIndexOf[static_cast<size_t>(kind)];
+  return kind == ArgKind::None || in.storage().index() == StorageIndexOf(kind);
 }
 
 // ---------------------------------------------------------------------------
@@ -421,7 +436,7 @@ class TypeBuilder {
 };
 
 template <class T> const ComponentType& TypeOf() {
-  static const ComponentType type = [] {
+  static ComponentType type = [] {
     ComponentType t;
     t.name = std::string(T::kTypeName);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
@@ -435,6 +450,9 @@ template <class T> const ComponentType& TypeOf() {
     }
     return t;
   }();
+  // Built on the type where it stays, so the table points into its own messages.
+  static const bool dispatchBuilt = (type.BuildDispatch(), true);
+  (void)dispatchBuilt;
   return type;
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -538,6 +539,20 @@ bool PrefsStore::Contains(std::string_view key) {
   sqlite3_stmt* read = connection_->read.get();
   ResetOnExit reset(read);
   return StepRead(read, key, connection_->db());
+}
+
+std::vector<std::string> PrefsStore::Keys() {
+  std::set<std::string> keys;
+  for (const auto& [key, value] : keptInMemory_) keys.insert(key);
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(connection_->db(), kReadAllSql, -1, &raw, nullptr) == SQLITE_OK) {
+    Statement rows(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+      const auto* key = static_cast<const char*>(sqlite3_column_blob(raw, 0));
+      keys.emplace(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
+    }
+  }
+  return {keys.begin(), keys.end()};
 }
 
 void PrefsStore::WriteInt(std::string_view key, int32_t value) {

@@ -54,6 +54,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -99,6 +100,8 @@ class PrefsStore {
   void WriteString(std::string_view key, std::string_view value);
 
   bool Contains(std::string_view key);
+  // Every key the store holds, in byte order.
+  std::vector<std::string> Keys();
 
   // Writes every entry in one transaction (or keeps them all in memory, when
   // the file cannot take them). Returns false, with nothing changed, when the

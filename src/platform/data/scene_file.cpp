@@ -3,7 +3,10 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -453,11 +456,58 @@ Json ParseScene(const std::string& text, const std::string& displayName) {
   return ParseText(text, displayName, PlaceInScene);
 }
 
+// Scene files as parsed, kept so that a scene built again (a restart, or the
+// runner's check and then its load) is parsed once. The file is read every
+// time and parsed again when its text has changed. A few files are kept, the
+// least recently used one making room.
+class ParsedScenes {
+ public:
+  static ParsedScenes& Instance() {
+    static ParsedScenes parsed;
+    return parsed;
+  }
+
+  std::shared_ptr<const Json> Parse(const std::filesystem::path& file, const std::string& displayName) {
+    std::string text = ReadText(file, displayName);
+    const std::string key = file.lexically_normal().string();
+    {
+      std::lock_guard lock(mutex_);
+      auto it = kept_.find(key);
+      if (it != kept_.end() && it->second.text == text) {
+        it->second.lastUse = ++uses_;
+        return it->second.scene;
+      }
+    }
+    auto scene = std::make_shared<const Json>(ParseScene(text, displayName));
+    std::lock_guard lock(mutex_);
+    if (kept_.size() >= kKept && !kept_.contains(key)) kept_.erase(LeastRecentlyUsed());
+    kept_[key] = Entry{std::move(text), scene, ++uses_};
+    return scene;
+  }
+
+ private:
+  static constexpr size_t kKept = 16;
+  struct Entry {
+    std::string text;
+    std::shared_ptr<const Json> scene;
+    uint64_t lastUse = 0;
+  };
+
+  std::map<std::string, Entry>::iterator LeastRecentlyUsed() {
+    return std::min_element(kept_.begin(), kept_.end(),
+                            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, Entry> kept_;
+  uint64_t uses_ = 0;
+};
+
 }  // namespace
 
 void BuildSceneFromFile(Engine& engine, const std::filesystem::path& file, const std::string& displayName) {
-  Json scene = ParseScene(ReadText(file, displayName), displayName);
-  SceneLoader(engine, displayName).Load(scene);
+  const std::shared_ptr<const Json> scene = ParsedScenes::Instance().Parse(file, displayName);
+  SceneLoader(engine, displayName).Load(*scene);
 }
 
 void RegisterContentScenes(Engine& engine, const GameContent& content) {
@@ -468,19 +518,25 @@ void RegisterContentScenes(Engine& engine, const GameContent& content) {
   }
 }
 
-std::vector<SceneNameUse> CheckSceneText(const std::string& text, const std::string& displayName) {
+namespace {
+std::vector<SceneNameUse> CheckScene(const Json& scene, const std::string& displayName) {
   Engine scratch;
   std::vector<SceneNameUse> uses;
   scratch.DryBuild([&](Engine& e) {
     SceneLoader loader(e, displayName);
-    loader.Load(ParseScene(text, displayName));
+    loader.Load(scene);
     uses = loader.SceneNames();
   });
   return uses;
 }
+}  // namespace
+
+std::vector<SceneNameUse> CheckSceneText(const std::string& text, const std::string& displayName) {
+  return CheckScene(ParseScene(text, displayName), displayName);
+}
 
 std::vector<SceneNameUse> CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
-  return CheckSceneText(ReadText(file, displayName), displayName);
+  return CheckScene(*ParsedScenes::Instance().Parse(file, displayName), displayName);
 }
 
 std::vector<SceneNameUse> GameContent::CheckScene(const std::string& name) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
@@ -40,10 +41,15 @@ namespace {
 
 // A resolved pair is left this far apart, so it no longer overlaps.
 constexpr float kSkin = 0.001f;
-// A collider spanning more grid cells than this is paired with every other one instead.
+// A collider spanning more cells of a grid than this goes to the next,
+// coarser grid; one too large for the coarsest is paired with every other one.
 constexpr int64_t kMaxCellsPerCollider = 64;
 constexpr float kMaxCellCoord = 1 << 20;
-constexpr float kInverseCellSize = 1.0f / Physics::kCellSize;
+// Cell edges of the grids, finest first: the coarse one holds colliders such
+// as the city's blocks, up to about half a kilometre across.
+constexpr float kGridCellSizes[] = {Physics::kCellSize, Physics::kCellSize * 8};
+constexpr uint8_t kGridCount = std::size(kGridCellSizes);
+constexpr uint8_t kEverywhere = kGridCount;  // the level of a collider in no grid
 
 // How deep two shapes overlap along the shortest way out, and the direction
 // from the first towards the second. Negative when apart: then they are at
@@ -261,8 +267,8 @@ bool ClipRay(Vec3 origin, Vec3 dir, const Bounds& box, float& t0, float& t1) {
   return true;
 }
 
-int32_t CellCoord(float v) {
-  float c = v * kInverseCellSize;
+int32_t CellCoord(float v, float inverseCellSize) {
+  float c = v * inverseCellSize;
   if (!(c > -kMaxCellCoord)) c = -kMaxCellCoord;  // NaN lands here too
   if (c > kMaxCellCoord) c = kMaxCellCoord;
   // Rounds down; std::floor would be a library call here.
@@ -294,11 +300,11 @@ struct Physics::Proxy {
   RigidBody* body = nullptr;
   uint32_t slot = 0;
   uint32_t generation = 0;
-  int32_t cellMin[2] = {};  // x, z
+  int32_t cellMin[2] = {};  // x, z, in the cells of its grid
   int32_t cellMax[2] = {};
   bool trigger = false;
   bool moving = false;  // has a non-kinematic body
-  bool oversized = false;
+  uint8_t level = 0;    // its grid, or kEverywhere
   bool stray = false;
 };
 
@@ -307,12 +313,44 @@ struct Physics::ProxyShape {
   Shape shape;
 };
 
-// The grid covers the ground plane: a cell is a column over (x, z), as the
+// A grid covers the ground plane: a cell is a column over (x, z), as the
 // world is flat; heights are told apart by the bounds test.
 struct Physics::CellEntry {
   Bounds bounds;  // the proxy's, copied so that the pair search reads memory in order
   int32_t x, z;
   uint32_t proxy;
+};
+
+// A uniform grid whose cells are hashed into buckets, filled each step by a
+// counting sort of (cell, proxy) entries; a proxy goes into every cell its
+// bounds touch.
+struct Physics::Grid {
+  float cellSize = 1;
+  float inverseCellSize = 1;
+  std::vector<uint32_t> members;  // the proxies it lists
+  Bounds bounds;                  // of its members
+  std::vector<uint32_t> bucketStart;
+  std::vector<uint32_t> bucketCursor;
+  std::vector<CellEntry> entries;
+  uint32_t bucketMask = 0;
+
+  explicit Grid(float edge) : cellSize(edge), inverseCellSize(1 / edge) {}
+  int32_t Cell(float v) const { return CellCoord(v, inverseCellSize); }
+  void Clear() {
+    members.clear();
+    bounds = {{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
+  }
+  void Add(uint32_t proxy, const Bounds& b) {
+    members.push_back(proxy);
+    bounds.min = Min(bounds.min, b.min);
+    bounds.max = Max(bounds.max, b.max);
+  }
+  void Fill(const std::vector<Proxy>& proxies);
+  template <class Visit> void ForEachInCell(int32_t x, int32_t z, Visit&& visit) const;
+  template <class Visit> void ForEachPair(Visit&& visit) const;
+  template <class Offer> void ForEachInRegion(const Bounds& region, Offer& offer) const;
+  template <class Offer>
+  void ForEachOnRay(Vec3 origin, Vec3 dir, float maxDistance, const float& nearest, Offer& offer) const;
 };
 
 struct Physics::Pair {
@@ -408,7 +446,9 @@ Bounds Collider::bounds() const { return BoundsOf(ShapeOf(*this)); }
 
 // ---- registration ------------------------------------------------------------
 
-Physics::Physics(Engine& engine) : engine_(engine) {}
+Physics::Physics(Engine& engine) : engine_(engine) {
+  for (float edge : kGridCellSizes) grids_.emplace_back(edge);
+}
 
 Physics::~Physics() {
   for (Slot& slot : slots_)
@@ -479,7 +519,7 @@ Collider* Physics::LiveCollider(uint32_t slot, uint32_t generation) const {
 void Physics::Step(float dt) {
   MoveBodies(dt);
   BuildProxies();
-  BuildGrid();
+  BuildGrids();
   FindPairs();
   std::sort(current_.begin(), current_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
   ResolveContacts();
@@ -528,72 +568,111 @@ void Physics::BuildProxies() {
   }
 }
 
-// Counting sort of (cell, proxy) entries into hash buckets; a collider goes
-// into every cell its bounds touch.
-void Physics::BuildGrid() {
-  oversized_.clear();
+// Each collider goes to the finest grid where it spans few enough cells.
+void Physics::BuildGrids() {
+  huge_.clear();
   strays_.clear();
-  gridBounds_ = {{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
-  size_t total = 0;
+  for (Grid& grid : grids_) grid.Clear();
   for (uint32_t i = 0; i < proxies_.size(); ++i) {
     Proxy& p = proxies_[i];
-    p.cellMin[0] = CellCoord(p.bounds.min.x);
-    p.cellMin[1] = CellCoord(p.bounds.min.z);
-    p.cellMax[0] = CellCoord(p.bounds.max.x);
-    p.cellMax[1] = CellCoord(p.bounds.max.z);
-    const int64_t cells =
-        (int64_t{p.cellMax[0]} - p.cellMin[0] + 1) * (int64_t{p.cellMax[1]} - p.cellMin[1] + 1);
-    p.oversized = cells > kMaxCellsPerCollider;
-    if (p.oversized) {
-      oversized_.push_back(i);
-      continue;
+    p.level = kEverywhere;
+    for (uint8_t level = 0; level < kGridCount && p.level == kEverywhere; ++level) {
+      const Grid& grid = grids_[level];
+      p.cellMin[0] = grid.Cell(p.bounds.min.x);
+      p.cellMin[1] = grid.Cell(p.bounds.min.z);
+      p.cellMax[0] = grid.Cell(p.bounds.max.x);
+      p.cellMax[1] = grid.Cell(p.bounds.max.z);
+      const int64_t cells =
+          (int64_t{p.cellMax[0]} - p.cellMin[0] + 1) * (int64_t{p.cellMax[1]} - p.cellMin[1] + 1);
+      if (cells <= kMaxCellsPerCollider) p.level = level;
     }
-    total += static_cast<size_t>(cells);
-    gridBounds_.min = Min(gridBounds_.min, p.bounds.min);
-    gridBounds_.max = Max(gridBounds_.max, p.bounds.max);
+    if (p.level == kEverywhere) huge_.push_back(i);
+    else grids_[p.level].Add(i, p.bounds);
   }
+  for (Grid& grid : grids_) grid.Fill(proxies_);
+}
 
+void Physics::Grid::Fill(const std::vector<Proxy>& proxies) {
+  size_t total = 0;
+  for (uint32_t i : members) {
+    const Proxy& p = proxies[i];
+    total += static_cast<size_t>((int64_t{p.cellMax[0]} - p.cellMin[0] + 1) * (int64_t{p.cellMax[1]} - p.cellMin[1] + 1));
+  }
   size_t buckets = 64;
   while (buckets < total) buckets *= 2;
-  bucketMask_ = static_cast<uint32_t>(buckets - 1);
-  bucketStart_.assign(buckets + 1, 0);
+  bucketMask = static_cast<uint32_t>(buckets - 1);
+  bucketStart.assign(buckets + 1, 0);
   auto forEachCell = [&](auto&& f) {
-    for (uint32_t i = 0; i < proxies_.size(); ++i) {
-      const Proxy& p = proxies_[i];
-      if (p.oversized) continue;
+    for (uint32_t i : members) {
+      const Proxy& p = proxies[i];
       for (int32_t x = p.cellMin[0]; x <= p.cellMax[0]; ++x)
-        for (int32_t z = p.cellMin[1]; z <= p.cellMax[1]; ++z) f(i, x, z, CellHash(x, z) & bucketMask_);
+        for (int32_t z = p.cellMin[1]; z <= p.cellMax[1]; ++z) f(i, x, z, CellHash(x, z) & bucketMask);
     }
   };
-  forEachCell([&](uint32_t, int32_t, int32_t, uint32_t bucket) { ++bucketStart_[bucket + 1]; });
-  for (size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  bucketCursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-  cellEntries_.resize(total);
+  forEachCell([&](uint32_t, int32_t, int32_t, uint32_t bucket) { ++bucketStart[bucket + 1]; });
+  for (size_t b = 0; b < buckets; ++b) bucketStart[b + 1] += bucketStart[b];
+  bucketCursor.assign(bucketStart.begin(), bucketStart.end() - 1);
+  entries.resize(total);
   forEachCell([&](uint32_t i, int32_t x, int32_t z, uint32_t bucket) {
-    cellEntries_[bucketCursor_[bucket]++] = {proxies_[i].bounds, x, z, i};
+    entries[bucketCursor[bucket]++] = {proxies[i].bounds, x, z, i};
   });
 }
 
-void Physics::FindPairs() {
-  current_.clear();
-  for (size_t b = 0; b + 1 < bucketStart_.size(); ++b) {
-    const uint32_t end = bucketStart_[b + 1];
-    for (uint32_t i = bucketStart_[b]; i < end; ++i)
+template <class Visit>
+void Physics::Grid::ForEachInCell(int32_t x, int32_t z, Visit&& visit) const {
+  const uint32_t bucket = CellHash(x, z) & bucketMask;
+  for (uint32_t k = bucketStart[bucket]; k < bucketStart[bucket + 1]; ++k) {
+    const CellEntry& e = entries[k];
+    if (e.x == x && e.z == z) visit(e);
+  }
+}
+
+// Every two members whose bounds meet, once.
+template <class Visit>
+void Physics::Grid::ForEachPair(Visit&& visit) const {
+  for (size_t b = 0; b + 1 < bucketStart.size(); ++b) {
+    const uint32_t end = bucketStart[b + 1];
+    for (uint32_t i = bucketStart[b]; i < end; ++i)
       for (uint32_t j = i + 1; j < end; ++j) {
-        const CellEntry& p = cellEntries_[i];
-        const CellEntry& q = cellEntries_[j];
+        const CellEntry& p = entries[i];
+        const CellEntry& q = entries[j];
         if (p.x != q.x || p.z != q.z || !p.bounds.Intersects(q.bounds)) continue;
         // A pair sharing several cells is taken only in the cell that holds
         // the low corner of their common bounds.
         const Vec3 corner = Max(p.bounds.min, q.bounds.min);
-        if (CellCoord(corner.x) == p.x && CellCoord(corner.z) == p.z) ConsiderPair(p.proxy, q.proxy);
+        if (Cell(corner.x) == p.x && Cell(corner.z) == p.z) visit(p.proxy, q.proxy);
       }
   }
-  for (uint32_t big : oversized_)
+}
+
+void Physics::FindPairs() {
+  current_.clear();
+  auto consider = [this](uint32_t first, uint32_t second) { ConsiderPair(first, second); };
+  for (const Grid& grid : grids_) grid.ForEachPair(consider);
+  // A member of a grid meets the larger colliders of each coarser grid in
+  // that grid's cells, by the same low-corner rule.
+  for (size_t fine = 0; fine < grids_.size(); ++fine)
+    for (size_t coarse = fine + 1; coarse < grids_.size(); ++coarse) {
+      const Grid& big = grids_[coarse];
+      if (big.members.empty()) continue;
+      for (uint32_t small : grids_[fine].members) {
+        const Bounds& b = proxies_[small].bounds;
+        if (!b.Intersects(big.bounds)) continue;
+        const int32_t hiX = big.Cell(b.max.x), hiZ = big.Cell(b.max.z);
+        for (int32_t x = big.Cell(b.min.x); x <= hiX; ++x)
+          for (int32_t z = big.Cell(b.min.z); z <= hiZ; ++z)
+            big.ForEachInCell(x, z, [&](const CellEntry& e) {
+              if (!e.bounds.Intersects(b)) return;
+              const Vec3 corner = Max(e.bounds.min, b.min);
+              if (big.Cell(corner.x) == x && big.Cell(corner.z) == z) ConsiderPair(e.proxy, small);
+            });
+      }
+    }
+  for (uint32_t huge : huge_)
     for (uint32_t other = 0; other < proxies_.size(); ++other)
-      if (other != big && !(proxies_[other].oversized && other < big) &&
-          proxies_[big].bounds.Intersects(proxies_[other].bounds))
-        ConsiderPair(big, other);
+      if (other != huge && !(proxies_[other].level == kEverywhere && other < huge) &&
+          proxies_[huge].bounds.Intersects(proxies_[other].bounds))
+        ConsiderPair(huge, other);
 }
 
 // Two proxies whose bounds meet.
@@ -672,9 +751,10 @@ void Physics::PushProxy(uint32_t index, Vec3 delta) {
   shape.ball.centre += delta;
   p.bounds.min += delta;
   p.bounds.max += delta;
-  if (p.oversized || p.stray) return;
-  if (CellCoord(p.bounds.min.x) < p.cellMin[0] || CellCoord(p.bounds.min.z) < p.cellMin[1] ||
-      CellCoord(p.bounds.max.x) > p.cellMax[0] || CellCoord(p.bounds.max.z) > p.cellMax[1]) {
+  if (p.level == kEverywhere || p.stray) return;
+  const Grid& grid = grids_[p.level];
+  if (grid.Cell(p.bounds.min.x) < p.cellMin[0] || grid.Cell(p.bounds.min.z) < p.cellMin[1] ||
+      grid.Cell(p.bounds.max.x) > p.cellMax[0] || grid.Cell(p.bounds.max.z) > p.cellMax[1]) {
     p.stray = true;
     strays_.push_back(index);
   }
@@ -769,18 +849,9 @@ uint32_t Physics::BeginQuery() const {
   return queryMark_;
 }
 
-template <class Visit>
-void Physics::ForEachInCell(int32_t x, int32_t z, Visit&& visit) const {
-  const uint32_t bucket = CellHash(x, z) & bucketMask_;
-  for (uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
-    const CellEntry& e = cellEntries_[k];
-    if (e.x == x && e.z == z) visit(e.proxy);
-  }
-}
-
 // Starts a query: the returned function hands each proxy to `visit` at most
-// once, and the oversized and stray proxies, which no grid cell lists, are
-// handed over at once.
+// once, and the proxies no grid cell lists (the ones too large for any grid
+// and the strays) are handed over at once.
 template <class Visit>
 auto Physics::OfferOncePerQuery(Visit& visit) const {
   const uint32_t mark = BeginQuery();
@@ -789,37 +860,51 @@ auto Physics::OfferOncePerQuery(Visit& visit) const {
     proxyMarks_[i] = mark;
     visit(i);
   };
-  for (uint32_t i : oversized_) offer(i);
+  for (uint32_t i : huge_) offer(i);
   for (uint32_t i : strays_) offer(i);
   return offer;
 }
 
+// Coarsest grid first, so the large colliders come before the small ones as
+// they always have.
 template <class Visit>
 void Physics::ForEachProxyInRegion(const Bounds& region, Visit&& visit) const {
   auto offer = OfferOncePerQuery(visit);
-  if (cellEntries_.empty() || !region.Intersects(gridBounds_)) return;
-  const int32_t loX = CellCoord(std::max(region.min.x, gridBounds_.min.x));
-  const int32_t hiX = CellCoord(std::min(region.max.x, gridBounds_.max.x));
-  const int32_t loZ = CellCoord(std::max(region.min.z, gridBounds_.min.z));
-  const int32_t hiZ = CellCoord(std::min(region.max.z, gridBounds_.max.z));
-  if ((int64_t{hiX} - loX + 1) * (int64_t{hiZ} - loZ + 1) > static_cast<int64_t>(proxies_.size())) {
-    for (uint32_t i = 0; i < proxies_.size(); ++i) offer(i);
-    return;
-  }
-  for (int32_t x = loX; x <= hiX; ++x)
-    for (int32_t z = loZ; z <= hiZ; ++z) ForEachInCell(x, z, offer);
+  for (auto grid = grids_.rbegin(); grid != grids_.rend(); ++grid) grid->ForEachInRegion(region, offer);
 }
 
-// Walks the grid cells along the ray, nearest first, and stops once `nearest`
-// (kept up to date by visit) lies before the next cell.
 template <class Visit>
 void Physics::ForEachProxyOnRay(Vec3 origin, Vec3 dir, float maxDistance, const float& nearest,
                                 Visit&& visit) const {
   auto offer = OfferOncePerQuery(visit);
+  for (auto grid = grids_.rbegin(); grid != grids_.rend(); ++grid)
+    grid->ForEachOnRay(origin, dir, maxDistance, nearest, offer);
+}
+
+template <class Offer>
+void Physics::Grid::ForEachInRegion(const Bounds& region, Offer& offer) const {
+  if (entries.empty() || !region.Intersects(bounds)) return;
+  const int32_t loX = Cell(std::max(region.min.x, bounds.min.x));
+  const int32_t hiX = Cell(std::min(region.max.x, bounds.max.x));
+  const int32_t loZ = Cell(std::max(region.min.z, bounds.min.z));
+  const int32_t hiZ = Cell(std::min(region.max.z, bounds.max.z));
+  if ((int64_t{hiX} - loX + 1) * (int64_t{hiZ} - loZ + 1) > static_cast<int64_t>(members.size())) {
+    for (uint32_t i : members) offer(i);
+    return;
+  }
+  for (int32_t x = loX; x <= hiX; ++x)
+    for (int32_t z = loZ; z <= hiZ; ++z) ForEachInCell(x, z, [&](const CellEntry& e) { offer(e.proxy); });
+}
+
+// Walks the cells along the ray, nearest first, and stops once `nearest`
+// (kept up to date by the offer) lies before the next cell.
+template <class Offer>
+void Physics::Grid::ForEachOnRay(Vec3 origin, Vec3 dir, float maxDistance, const float& nearest,
+                                 Offer& offer) const {
   float t0 = 0, t1 = maxDistance;
-  if (cellEntries_.empty() || !ClipRay(origin, dir, gridBounds_, t0, t1)) return;
-  if ((t1 - t0) * kInverseCellSize * 2 + 2 > static_cast<float>(proxies_.size())) {
-    for (uint32_t i = 0; i < proxies_.size(); ++i) offer(i);
+  if (entries.empty() || !ClipRay(origin, dir, bounds, t0, t1)) return;
+  if ((t1 - t0) * inverseCellSize * 2 + 2 > static_cast<float>(members.size())) {
+    for (uint32_t i : members) offer(i);
     return;
   }
   // Over the ground plane: [0] is x, [1] is z.
@@ -829,19 +914,19 @@ void Physics::ForEachProxyOnRay(Vec3 origin, Vec3 dir, float maxDistance, const 
   int32_t cell[2], step[2];
   float next[2], delta[2];
   for (int axis = 0; axis < 2; ++axis) {
-    cell[axis] = CellCoord(from[axis]);
+    cell[axis] = Cell(from[axis]);
     if (along[axis] == 0) {
       step[axis] = 0;
       next[axis] = delta[axis] = FLT_MAX;
       continue;
     }
     step[axis] = along[axis] > 0 ? 1 : -1;
-    const float boundary = static_cast<float>(cell[axis] + (along[axis] > 0 ? 1 : 0)) * kCellSize;
+    const float boundary = static_cast<float>(cell[axis] + (along[axis] > 0 ? 1 : 0)) * cellSize;
     next[axis] = t0 + (boundary - from[axis]) / along[axis];
-    delta[axis] = kCellSize / std::fabs(along[axis]);
+    delta[axis] = cellSize / std::fabs(along[axis]);
   }
   for (;;) {
-    ForEachInCell(cell[0], cell[1], offer);
+    ForEachInCell(cell[0], cell[1], [&](const CellEntry& e) { offer(e.proxy); });
     const int axis = next[0] < next[1] ? 0 : 1;
     if (next[axis] > t1 || next[axis] >= nearest) return;
     cell[axis] += step[axis];

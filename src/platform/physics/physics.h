@@ -9,9 +9,10 @@
 //     velocity * dt and turns by its angular velocity (radians per second,
 //     about world axes) unless its rotation is frozen. There is no gravity: a
 //     body keeps its height unless something moves it;
-//  2. overlapping colliders are found through a uniform grid of columns over
-//     the ground plane (x, z), so the work grows with the number of colliders
-//     and of nearby pairs, not with their square;
+//  2. overlapping colliders are found through uniform grids of columns over
+//     the ground plane (x, z): a fine one, and a coarse one for large
+//     colliders such as the city's blocks, so the work grows with the number
+//     of colliders and of nearby pairs, not with their square;
 //  3. solid contacts are pushed apart;
 //  4. trigger and collision events go out.
 //
@@ -235,6 +236,7 @@ class Physics {
   struct Proxy;
   struct ProxyShape;
   struct CellEntry;
+  struct Grid;
   struct Pair;
   struct Event;
 
@@ -246,7 +248,7 @@ class Physics {
 
   void MoveBodies(float dt);
   void BuildProxies();
-  void BuildGrid();
+  void BuildGrids();
   void FindPairs();
   void ConsiderPair(uint32_t first, uint32_t second);
   bool WasTouching(const Pair& pair) const;
@@ -258,7 +260,6 @@ class Physics {
   void Deliver(const Event& event);
   void Notify(const Collider& self, uint32_t slot, uint32_t generation, const std::function<void(Component&)>& call);
 
-  template <class Visit> void ForEachInCell(int32_t x, int32_t z, Visit&& visit) const;
   template <class Visit> void ForEachProxyInRegion(const Bounds& region, Visit&& visit) const;
   template <class Visit> void ForEachProxyOnRay(Vec3 origin, Vec3 direction, float maxDistance, const float& nearest,
                                                 Visit&& visit) const;
@@ -277,13 +278,9 @@ class Physics {
   // Rebuilt every step; the buffers keep their capacity.
   std::vector<Proxy> proxies_;
   std::vector<ProxyShape> proxyShapes_;  // beside proxies_, index for index
-  std::vector<uint32_t> bucketStart_;
-  std::vector<uint32_t> bucketCursor_;
-  std::vector<CellEntry> cellEntries_;
-  std::vector<uint32_t> oversized_;  // too large for the grid: paired with everything
+  std::vector<Grid> grids_;         // finest first
+  std::vector<uint32_t> huge_;      // too large for every grid: paired with everything
   std::vector<uint32_t> strays_;     // pushed out of their grid cells during the step
-  uint32_t bucketMask_ = 0;
-  Bounds gridBounds_;
   std::vector<Pair> current_;
   std::vector<Pair> previous_;
   std::vector<Event> events_;

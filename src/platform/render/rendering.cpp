@@ -45,24 +45,31 @@ void Renderer::ForceVisibility(std::optional<bool> forced) {
   else visibility = *forced ? VisibilityMode::Always : VisibilityMode::Never;
 }
 
-Vec3 Renderer::boundsCentre() const { return transform().position(); }
-
-Vec3 Renderer::boundsExtents() const {
-  const Vec3 half = Scale(size, transform().lossyScale()) * 0.5f;
-  const Quat rotation = transform().rotation();
+const Renderer::WorldBox& Renderer::Bounds() const {
+  const Transform& t = transform();
+  if (boundsKnown_ && boundsVersion_ == t.placementVersion() && boundsSize_ == size) return bounds_;
+  const Vec3 half = Scale(size, t.lossyScale()) * 0.5f;
+  const Quat rotation = t.rotation();
   auto absolute = [](Vec3 v) { return Vec3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
-  return absolute(rotation * Vec3{half.x, 0, 0}) + absolute(rotation * Vec3{0, half.y, 0}) +
-         absolute(rotation * Vec3{0, 0, half.z});
+  bounds_.centre = t.position();
+  bounds_.extents = absolute(rotation * Vec3{half.x, 0, 0}) + absolute(rotation * Vec3{0, half.y, 0}) +
+                    absolute(rotation * Vec3{0, 0, half.z});
+  boundsSize_ = size;
+  boundsVersion_ = t.placementVersion();
+  boundsKnown_ = true;
+  return bounds_;
 }
 
-bool Renderer::WantsVisible(const Camera* mainCamera) const {
+bool Renderer::WantsVisible(const ViewVolume* view) const {
   if (!isActiveAndEnabled()) return false;
   switch (visibility) {
     case VisibilityMode::Always: return true;
     case VisibilityMode::Never: return false;
     case VisibilityMode::Camera: break;
   }
-  return mainCamera && mainCamera->SeesBox(boundsCentre(), boundsExtents());
+  if (!view) return false;
+  const WorldBox& box = Bounds();
+  return view->SeesBox(box.centre, box.extents);
 }
 
 // A destroyed renderer's entry empties itself and is swept at the next
@@ -114,28 +121,33 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   return {0.5f + 0.5f * p.x / (depth * view.tanHalfWidth), 0.5f + 0.5f * p.y / (depth * view.tanHalfHeight), p.z};
 }
 
-// A box is out of view when all its corners lie outside one of the six
-// planes of the view; otherwise it counts as seen (a conservative test).
-bool Camera::SeesBox(Vec3 centre, Vec3 extents) const {
-  const ViewSpace view(*this);
-  Vec3 corners[8];
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 offset{(i & 1) ? extents.x : -extents.x, (i & 2) ? extents.y : -extents.y,
-                      (i & 4) ? extents.z : -extents.z};
-    corners[i] = view.ToView(centre + offset);
-  }
-  auto allOutside = [&](auto distanceInside) {
-    return std::all_of(std::begin(corners), std::end(corners), [&](Vec3 p) { return distanceInside(p) < 0; });
-  };
+// In the camera's axes a point p lies inside a plane when the plane's
+// measure of it is not negative; in world space each measure is a dot product
+// with a normal made of the camera's right, up and forward axes.
+ViewVolume::ViewVolume(const Camera& camera) {
+  const ViewSpace view(camera);
+  const Transform& t = camera.transform();
+  const Vec3 right = t.right(), up = t.up(), forward = t.forward();
   const float tw = view.tanHalfWidth, th = view.tanHalfHeight;
-  if (allOutside([&](Vec3 p) { return p.z - nearClip; })) return false;
-  if (allOutside([&](Vec3 p) { return farClip - p.z; })) return false;
-  if (allOutside([&](Vec3 p) { return p.x + p.z * tw; })) return false;
-  if (allOutside([&](Vec3 p) { return p.z * tw - p.x; })) return false;
-  if (allOutside([&](Vec3 p) { return p.y + p.z * th; })) return false;
-  if (allOutside([&](Vec3 p) { return p.z * th - p.y; })) return false;
+  const Vec3 normals[6] = {forward,           -forward,         right + forward * tw,
+                           forward * tw - right, up + forward * th, forward * th - up};
+  const float offsets[6] = {-camera.nearClip, camera.farClip, 0, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) planes[i] = {normals[i], offsets[i] - Dot(normals[i], view.eye)};
+}
+
+// The corner furthest inside a plane is the centre pushed by the extents
+// along the signs of the plane's normal.
+bool ViewVolume::SeesBox(Vec3 centre, Vec3 extents) const {
+  for (const Plane& plane : planes) {
+    const Vec3 n = plane.normal;
+    const float furthest = Dot(n, centre) + plane.offset + std::fabs(n.x) * extents.x + std::fabs(n.y) * extents.y +
+                           std::fabs(n.z) * extents.z;
+    if (furthest < 0) return false;
+  }
   return true;
 }
+
+bool Camera::SeesBox(Vec3 centre, Vec3 extents) const { return ViewVolume(*this).SeesBox(centre, extents); }
 
 // ---- Rendering -----------------------------------------------------------------
 
@@ -164,12 +176,13 @@ void Rendering::UpdateVisibility() {
   std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
   if (renderers_.empty()) return;
   const Camera* camera = mainCamera();
-  // Callbacks may make or destroy renderers: walk a copy.
-  const std::vector<Ref<Renderer>> renderers = renderers_;
-  for (const Ref<Renderer>& ref : renderers) {
-    Renderer* renderer = ref.get();
+  const std::optional<ViewVolume> view = camera ? std::optional<ViewVolume>(*camera) : std::nullopt;
+  // Callbacks may make renderers (they join the end of the list and wait for
+  // the next pass) or destroy them (their entries go empty): walk by index.
+  for (size_t i = 0, count = renderers_.size(); i < count; ++i) {
+    Renderer* renderer = renderers_[i].get();
     if (!renderer) continue;
-    const bool visible = renderer->WantsVisible(camera);
+    const bool visible = renderer->WantsVisible(view ? &*view : nullptr);
     if (visible == renderer->visible_) continue;
     renderer->visible_ = visible;
     engine_.ForEachCreatedComponent(renderer->gameObject(), [visible](Component& c) {

@@ -36,6 +36,21 @@ namespace platform {
 class Engine;
 class Camera;
 
+// The six planes of a camera's view in world space, worked out once for a
+// visibility pass.
+struct ViewVolume {
+  struct Plane {
+    Vec3 normal;  // not unit; points inside
+    float offset;
+  };
+  Plane planes[6];
+
+  explicit ViewVolume(const Camera& camera);
+  // A box is out of view when all its corners lie outside one of the planes;
+  // otherwise it counts as seen (a conservative test).
+  bool SeesBox(Vec3 centre, Vec3 extents) const;
+};
+
 enum class VisibilityMode { Camera, Always, Never };
 KB_ENUM(VisibilityMode, {"camera", 0}, {"always", 1}, {"never", 2})
 
@@ -64,18 +79,29 @@ class Renderer : public Behaviour {
   // returns it to "camera".
   void ForceVisibility(std::optional<bool> forced);
 
-  // World-space box: centre and half extents along the world axes.
-  Vec3 boundsCentre() const;
-  Vec3 boundsExtents() const;
+  // World-space box: centre and half extents along the world axes. Kept
+  // until the object's world placement or `size` changes.
+  Vec3 boundsCentre() const { return Bounds().centre; }
+  Vec3 boundsExtents() const { return Bounds().extents; }
 
   void OnCreated() override;
 
  private:
   friend class Rendering;
-  bool WantsVisible(const Camera* mainCamera) const;
+  struct WorldBox {
+    Vec3 centre;
+    Vec3 extents;
+  };
+  const WorldBox& Bounds() const;
+  bool WantsVisible(const ViewVolume* view) const;
 
   MaterialSlot material_;
   bool visible_ = false;
+  // The bounds as last worked out, for this placement version and size.
+  mutable WorldBox bounds_;
+  mutable Vec3 boundsSize_;
+  mutable uint32_t boundsVersion_ = 0;
+  mutable bool boundsKnown_ = false;
 };
 
 class SpriteRenderer : public Renderer {

@@ -31,6 +31,20 @@
 //   SetAnswers(RealNetwork), the default, goes back to the network. The
 //   choice may be changed from any thread; requests already under way keep
 //   going to the network.
+// - Held answers (a host that records or replays what the game was told):
+//   after HoldAnswers(true) every request made joins the held requests,
+//   oldest first. Its answer comes as usual (from the network or without
+//   it) but the request does not show as done until the host lets it:
+//   ReleaseNextAnswer shows the oldest held request's answer once it has
+//   come, so answers are released in the order the requests were made
+//   (one still on the network holds back those after it), and the host
+//   does so between two frames, which fixes the frame that sees it.
+//   AnswerOldestHeld gives the oldest held request an answer of the host's
+//   own at once, success (status 200, empty body) or the error "network
+//   error"; whatever answer it had or would still get is dropped.
+//   HoldAnswers(false) lets every held request go: those with an answer
+//   show it now, the others when it comes. The host calls these from one
+//   thread; requests may be made from any.
 
 #include <atomic>
 #include <cstddef>
@@ -57,6 +71,13 @@ class HttpRequest {
   static void SetAnswers(HttpAnswers answers) { answers_.store(answers, std::memory_order_relaxed); }
   static HttpAnswers answers() { return answers_.load(std::memory_order_relaxed); }
 
+  static void HoldAnswers(bool held);
+  // The oldest held request, now done, once its answer has come; otherwise
+  // null, and nothing changes.
+  static std::shared_ptr<HttpRequest> ReleaseNextAnswer();
+  // False when no request is held.
+  static bool AnswerOldestHeld(bool succeeded);
+
   bool Done() const { return done_.load(std::memory_order_acquire); }
   // Empty on success, otherwise a readable reason.
   const std::string& Error() const;
@@ -74,6 +95,7 @@ class HttpRequest {
   friend class HttpWorker;
   HttpRequest(std::string url, double timeoutSeconds, size_t maxBodyBytes);
   void Finish(long status, std::string body, std::string error);
+  void Show();
 
   static inline std::atomic<HttpAnswers> answers_{HttpAnswers::RealNetwork};
 
@@ -83,12 +105,14 @@ class HttpRequest {
   long status_ = 0;
   std::string body_;
   std::string error_;
+  bool held_ = false;      // guarded by the held requests' lock
+  bool answered_ = false;  // guarded by the held requests' lock
   std::atomic<bool> done_{false};
 };
 
 // A waiting routine awaits a request with `co_await WaitForRequest(request)`;
 // the routine resumes in the first frame after the answer (or error) came.
-inline detail::WaitAwaiter WaitForRequest(std::shared_ptr<HttpRequest> request) {
+inline detail::ConditionAwaiter WaitForRequest(std::shared_ptr<HttpRequest> request) {
   return WaitUntil([request = std::move(request)] { return !request || request->Done(); });
 }
 

@@ -1,57 +1,52 @@
 #pragma once
-// A lock-free queue with many producers and one consumer, after Dmitry
-// Vyukov's linked list with a stub node.
+// A queue with many producers and one consumer, built from one lane per
+// producer so that producers do not fight over a shared end.
 //
-// - Push may be called from any number of threads at once. It never blocks
-//   and takes no lock: one atomic exchange on the tail, then one release store
-//   linking the node behind its predecessor. The items of one producer come
-//   out in the order that producer pushed them; the items of different
-//   producers interleave in the order of their exchanges.
+// - Push may be called from any number of threads at once. Each thread keeps
+//   to one lane (a short-held lock and a growing buffer), so threads that
+//   push at the same time touch different memory and never wait for each
+//   other; only more than kLanes threads pushing at once share lanes. A push
+//   allocates only when its lane's buffer grows.
+// - The items of one producer come out in the order that producer pushed
+//   them. The items of different producers come out in no set order
+//   relative to each other.
 // - TryPop, Empty and the destructor belong to one consumer thread at a time.
 //   Handing the consumer role to another thread needs the caller's own
-//   synchronisation (a join, a mutex, ...).
-// - A push that has exchanged the tail but not yet linked its node hides
-//   itself and every item pushed after it: TryPop then reports empty although
-//   Push has begun, or even returned on another thread. The items come out on
-//   a later pop, once the link is stored, so a consumer that polls loses
-//   nothing.
-// - Popped items are moved out and their nodes freed by the consumer. The
-//   destructor frees the items left; no push may still be running then.
+//   synchronisation (a join, a mutex, ...). The consumer takes a lane's whole
+//   buffer at once and hands it an empty one with room, so a drain costs one
+//   lock per lane rather than one per item.
+// - An item pushed before TryPop begins is found by it; a consumer that pops
+//   until empty also gets what is pushed while it pops.
+// - Popped items are moved out and destroyed at once. The destructor frees
+//   the items left; no push may still be running then.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
 template <typename T>
 class MpscQueue {
  public:
-  MpscQueue() : head_(new Node), tail_(head_) {}
+  static constexpr std::size_t kLanes = 16;
 
-  ~MpscQueue() {
-    Node* node = head_;
-    while (node != nullptr) {
-      Node* next = node->next.load(std::memory_order_acquire);
-      delete node;
-      node = next;
-    }
-  }
-
+  MpscQueue() = default;
   MpscQueue(const MpscQueue&) = delete;
   MpscQueue& operator=(const MpscQueue&) = delete;
 
   void Push(T value) {
-    Node* node = new Node(std::move(value));
-    // acq_rel: the release half publishes the node's construction to the next
-    // producer, which writes its link; the acquire half gives us the same
-    // guarantee for the predecessor we are about to link from.
-    Node* predecessor = tail_.exchange(node, std::memory_order_acq_rel);
-    predecessor->next.store(node, std::memory_order_release);
+    Lane& lane = lanes_[LaneOfThisThread()];
+    std::lock_guard lock(lane.mutex);
+    lane.items.emplace_back(std::move(value));
+    lane.hasItems.store(true, std::memory_order_release);
   }
 
-  // Moves the oldest linked item into `out`; false when there is none.
+  // Moves the oldest item of a lane into `out`; false when there is none.
   bool TryPop(T& out) {
     std::optional<T> value = TryPop();
     if (!value) return false;
@@ -60,34 +55,61 @@ class MpscQueue {
   }
 
   std::optional<T> TryPop() {
-    Node* first = head_->next.load(std::memory_order_acquire);
-    if (first == nullptr) return std::nullopt;
-    std::optional<T> value = std::move(first->value);
-    // The popped node becomes the new stub; its moved-from value goes now
-    // rather than whenever the next pop frees the node.
-    first->value.reset();
-    delete head_;
-    head_ = first;
+    if (next_ == batch_.size() && !TakeBatch()) return std::nullopt;
+    std::optional<T> value = std::move(batch_[next_]);
+    batch_[next_++].reset();
     return value;
   }
 
-  // True when TryPop would find nothing right now (see the note on half-done
-  // pushes above).
-  bool Empty() const { return head_->next.load(std::memory_order_acquire) == nullptr; }
+  // True when TryPop would find nothing right now.
+  bool Empty() const {
+    if (next_ < batch_.size()) return false;
+    for (const Lane& lane : lanes_)
+      if (lane.hasItems.load(std::memory_order_acquire)) return false;
+    return true;
+  }
 
  private:
-  struct Node {
-    Node() = default;
-    explicit Node(T v) : value(std::move(v)) {}
-    std::atomic<Node*> next{nullptr};
-    std::optional<T> value;  // empty in the stub
+  // Producers write their own lane; keep each on its own cache line.
+  static constexpr std::size_t kCacheLine = 64;
+  struct alignas(kCacheLine) Lane {
+    std::mutex mutex;
+    std::vector<std::optional<T>> items;
+    // Set by every push, cleared when the consumer takes the items: lets the
+    // consumer pass empty lanes without taking their locks.
+    std::atomic<bool> hasItems{false};
   };
 
-  // Producers hammer the tail; keep it off the consumer's cache line.
-  static constexpr std::size_t kCacheLine = 64;
+  // A thread keeps its lane for life, which is what keeps its items in order.
+  static std::size_t LaneOfThisThread() {
+    static std::atomic<std::size_t> threadsSeen{0};
+    thread_local const std::size_t lane = threadsSeen.fetch_add(1, std::memory_order_relaxed) % kLanes;
+    return lane;
+  }
 
-  alignas(kCacheLine) Node* head_;  // the stub: the last node consumed
-  alignas(kCacheLine) std::atomic<Node*> tail_;
+  // The next lane with items becomes the batch, in turn from the lane after
+  // the one taken last, so a busy producer cannot starve the others.
+  bool TakeBatch() {
+    batch_.clear();
+    next_ = 0;
+    for (std::size_t step = 0; step < kLanes; ++step) {
+      Lane& lane = lanes_[nextLane_];
+      nextLane_ = (nextLane_ + 1) % kLanes;
+      if (!lane.hasItems.load(std::memory_order_acquire)) continue;
+      std::lock_guard lock(lane.mutex);
+      lane.hasItems.store(false, std::memory_order_relaxed);
+      if (lane.items.empty()) continue;
+      batch_.swap(lane.items);
+      return true;
+    }
+    return false;
+  }
+
+  std::array<Lane, kLanes> lanes_;
+  // The consumer's side: the lane taken last, emptied item by item.
+  alignas(kCacheLine) std::vector<std::optional<T>> batch_;
+  std::size_t next_ = 0;
+  std::size_t nextLane_ = 0;
 };
 
 }  // namespace platform

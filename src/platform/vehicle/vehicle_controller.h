@@ -161,7 +161,6 @@ class VehicleController : public Behaviour {
   Ref<RigidBody> body_;
   std::vector<Dent> dents_;
   std::vector<Ref<GameObject>> deformMeshes_;
-  bool deformationRequested_ = false;
 };
 
 }  // namespace platform

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# `make deps` as a user who is not root: with a sudo that asks for a
+# password, with one that does not, with none, and with SKIP_DEPS=1. The
+# package list names one package that no machine has, so it is always
+# missing; the sudo here is a stand-in that writes down what it was asked.
+set -u
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+failed=0
+
+as_user() {
+  if [ "$(id -u)" = 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; else "$@"; fi
+}
+
+# deps SUDO-STAND-IN [VAR=VALUE...]: runs make deps, output in $work/out.
+deps() {
+  local sudo=$1
+  shift
+  as_user env "$@" make --no-print-directory -C "$source_dir" deps PACKAGES="dpkg kerbside-absent-package" \
+    SUDO="$sudo" >"$work/out" 2>&1
+}
+
+expect() {  # expect WHAT CONDITION...
+  local what=$1
+  shift
+  if ! "$@"; then
+    echo "FAILED: $what"
+    sed 's/^/    /' "$work/out"
+    failed=1
+  fi
+}
+
+printf '#!/bin/sh\necho "sudo: a password is required" >&2\nexit 1\n' >"$work/sudo-password"
+printf '#!/bin/sh\n[ "$1" = -n ] && exit 0\necho "$@" >>%s/sudo-log\n' "$work" >"$work/sudo-free"
+chmod 755 "$work/sudo-password" "$work/sudo-free"
+chmod 777 "$work"
+
+deps "$work/sudo-password"
+rc=$?
+expect "a sudo that needs a password stops make" [ $rc -ne 0 ]
+expect "it prints the install line" grep -qxF "    sudo apt-get install -y --no-install-recommends kerbside-absent-package" "$work/out"
+expect "it does not try sudo" bash -c "! grep -q 'password is required\|Permission denied' '$work/out'"
+
+deps "$work/no-sudo-here"
+rc=$?
+expect "without sudo make stops" [ $rc -ne 0 ]
+expect "it prints the line to run as root" grep -qxF "    apt-get install -y --no-install-recommends kerbside-absent-package" "$work/out"
+
+deps "$work/sudo-free"
+rc=$?
+expect "a sudo without password installs" [ $rc -eq 0 ]
+expect "through sudo, non-interactively" grep -qxF "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends kerbside-absent-package" "$work/sudo-log"
+rm -f "$work/sudo-log"
+
+deps "$work/sudo-free" SKIP_DEPS=1
+rc=$?
+expect "SKIP_DEPS=1 goes on" [ $rc -eq 0 ]
+expect "SKIP_DEPS=1 installs nothing" [ ! -e "$work/sudo-log" ]
+
+exit $failed
