@@ -445,7 +445,7 @@ std::string FormatUtcTime(std::chrono::system_clock::time_point instant) {
   const std::chrono::year_month_day date{days};
   const std::chrono::hh_mm_ss time{micros - days};
   const long fraction = static_cast<long>(time.subseconds().count());
-  char text[40];
+  char text[96];  // room for any field the compiler can imagine, so it sees no cut
   if (fraction % 1000 == 0)
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%03ldZ", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),

@@ -745,6 +745,114 @@ TEST_F(PhysicsTest, LargeCollidersMeetWhatTheBruteForceMeets) {
 
 }  // namespace
 
+// ---- colliders that stand still -------------------------------------------
+
+// What is done to a wall in front of the ray once it has stood long enough to
+// be kept between steps, and what the ray meets at the next step.
+struct StandingChange {
+  const char* name;
+  std::function<void(BoxCollider&)> change;
+  float hitDistance;  // 0: nothing is hit
+};
+void PrintTo(const StandingChange& c, std::ostream* os) { *os << c.name; }
+
+class StandingWall : public PhysicsTest, public ::testing::WithParamInterface<StandingChange> {};
+
+TEST_P(StandingWall, IsMetAsItIsNowAtTheNextStep) {
+  ScatterFiller();
+  GameObject* wall = Make("Wall", {0, 0, 10});
+  BoxCollider* box = Box(wall, {6, 4, 2});
+  Steps(Physics::kStillSteps + 5);
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
+  EXPECT_NEAR(hit.distance, 9, 1e-4f);
+
+  GetParam().change(*box);
+  Steps(1);
+  const bool found = physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit);
+  if (GetParam().hitDistance == 0) {
+    EXPECT_FALSE(found);
+  } else {
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(hit.distance, GetParam().hitDistance, 1e-4f);
+    EXPECT_EQ(hit.collider, box);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, StandingWall,
+    ::testing::Values(
+        StandingChange{"Moved", [](BoxCollider& b) { b.transform().SetPosition({0, 0, 30}); }, 29},
+        StandingChange{"MovedWithItsParent",
+                       [](BoxCollider& b) {
+                         GameObject* street = b.engine().CreateObject("Street");
+                         b.transform().SetParent(&street->transform());
+                         street->transform().SetPosition({0, 0, 5});
+                       },
+                       14},
+        StandingChange{"Resized", [](BoxCollider& b) { b.size = {6, 4, 8}; }, 6},
+        StandingChange{"CentreMoved", [](BoxCollider& b) { b.center = {0, 0, -4}; }, 5},
+        StandingChange{"MovedAside", [](BoxCollider& b) { b.transform().SetPosition({20, 0, 10}); }, 0},
+        StandingChange{"SwitchedOff", [](BoxCollider& b) { b.SetEnabled(false); }, 0},
+        StandingChange{"MadeATrigger", [](BoxCollider& b) { b.isTrigger = true; }, 0}),
+    ByName());
+
+TEST_F(PhysicsTest, AWallAddedToAStandingSceneStopsABodyAtTheNextStep) {
+  ScatterFiller();
+  GameObject* car = Make("Car", {0, 0, 0});
+  Body(car, {10, 0, 0});
+  Box(car, {1, 1, 1});
+  Recorder* carLog = Listen(car);
+  Steps(Physics::kStillSteps + 5);
+  EXPECT_TRUE(carLog->heard.empty());
+
+  GameObject* wall = Make("Wall", {car->transform().position().x + 1.1f, 0, 0});
+  Box(wall, {1, 4, 4});
+  Steps(1);
+  EXPECT_EQ(carLog->heard, Log{"collide:Wall"});
+  EXPECT_LE(car->transform().position().x, wall->transform().position().x - 1 + 1e-3f);
+}
+
+TEST_F(PhysicsTest, AStandingVolumeHearsABodyEnterAndLeaveOnce) {
+  ScatterFiller();
+  GameObject* zone = Make("Zone", {5, 0, 0});
+  Box(zone, {2, 2, 2}, true);
+  Recorder* zoneLog = Listen(zone);
+  Steps(Physics::kStillSteps + 5);
+  GameObject* car = Make("Car", {0, 0, 0});
+  Body(car, {10, 0, 0});
+  Sphere(car, 0.5f);
+  Recorder* carLog = Listen(car);
+
+  Steps(25);
+  EXPECT_EQ(carLog->heard, Log{"enter:Zone"});
+  Steps(25);
+  EXPECT_EQ(carLog->heard, (Log{"enter:Zone", "leave:Zone"}));
+  EXPECT_EQ(zoneLog->heard, (Log{"enter:Car", "leave:Car"}));
+}
+
+// A kinematic body standing in a volume stays in it without a word, however
+// long both stand still, and leaves once moved out.
+TEST_F(PhysicsTest, AKinematicBodyStandingInAVolumeEntersOnceAndLeavesWhenMoved) {
+  GameObject* zone = Make("Zone", {0, 0, 0});
+  Box(zone, {4, 4, 4}, true);
+  Recorder* zoneLog = Listen(zone);
+  GameObject* light = Make("Light", {1, 0, 0});
+  RigidBody* body = Body(light, {}, true);
+  Box(light, {1, 1, 1});
+  Steps(3 * Physics::kStillSteps);
+  EXPECT_EQ(zoneLog->heard, Log{"enter:Light"});
+  EXPECT_EQ(physics().overlapCount(), 1u);
+
+  body->MovePosition({10, 0, 0});
+  Steps(1);
+  EXPECT_EQ(zoneLog->heard, (Log{"enter:Light", "leave:Light"}));
+  Steps(2 * Physics::kStillSteps);
+  body->MovePosition({0, 0, 0});
+  Steps(1);
+  EXPECT_EQ(zoneLog->heard, (Log{"enter:Light", "leave:Light", "enter:Light"}));
+}
+
 TEST_F(PhysicsTest, DragSlowsALooseBodyUntilItStandsStill) {
   RigidBody* loose = Body(Make("loose", {0, 0, 0}), {10, 0, 0});
   loose->drag = 1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -90,6 +91,64 @@ TEST_F(RoutineOwners, ARoutineStartedAgainOnAnObjectSwitchedBackOnRuns) {
   object.SetActive(true);
   tickers[0]->StartRoutine(tickers[0]->Tick());
   EXPECT_EQ(TicksAfter(5)[0], 5);
+}
+
+// Writes its name into a shared list each time it resumes.
+class Teller : public platform::Behaviour {
+  KB_COMPONENT_PLAIN(Teller)
+ public:
+  std::vector<std::string>* told = nullptr;
+  Routine Tell(std::string name) {
+    for (;;) {
+      told->push_back(name);
+      co_await platform::NextFrame();
+    }
+  }
+};
+
+// Starts a routine from its every-frame call, once.
+class FrameStarter : public Teller {
+  KB_COMPONENT_PLAIN(FrameStarter)
+ public:
+  bool started = false;
+  void OnFrame() override {
+    if (!std::exchange(started, true)) StartRoutine(Tell("from frame"));
+  }
+};
+
+TEST(RoutineOrder, RoutinesResumeInTheOrderTheyStartedAndNeverInTheFrameTheyStarted) {
+  Engine engine;
+  std::vector<std::string> told;
+  Teller* teller = engine.CreateObject("Teller")->AddComponent<Teller>();
+  teller->told = &told;
+  teller->StartRoutine(teller->Tell("first"));
+  FrameStarter* starter = engine.CreateObject("Starter")->AddComponent<FrameStarter>();
+  starter->told = &told;
+  teller->StartRoutine(teller->Tell("second"));
+  EXPECT_EQ(told, (std::vector<std::string>{"first", "second"}));
+  told.clear();
+  engine.Frame(kFrame);
+  // The new one runs at once from the every-frame call, and not again in the routines' pass.
+  EXPECT_EQ(told, (std::vector<std::string>{"from frame", "first", "second"}));
+  told.clear();
+  engine.Frame(kFrame);
+  EXPECT_EQ(told, (std::vector<std::string>{"first", "second", "from frame"}));
+}
+
+TEST(RoutineOrder, RoutinesStartedAndStoppedOverAndOverKeepTheirOwnState) {
+  Engine engine;
+  std::vector<std::string> told;
+  Teller* teller = engine.CreateObject("Teller")->AddComponent<Teller>();
+  teller->told = &told;
+  for (int round = 0; round < 50; ++round) {
+    teller->StopAllRoutines();
+    engine.Frame(kFrame);
+    for (const char* name : {"x", "y"}) teller->StartRoutine(teller->Tell(name + std::to_string(round)));
+  }
+  told.clear();
+  engine.Frame(kFrame);
+  EXPECT_EQ(told, (std::vector<std::string>{"x49", "y49"}));
+  EXPECT_EQ(engine.runningRoutineCount(), 2u);
 }
 
 // A base declaring two operations and a type that replaces one of them.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                         c.middle->transform().SetAsLastSibling();
                       },
                       {11, 0, 2}, {0, 0, 1}, {1, 1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TransformCache, ACopyStandsWhereItIsPlacedWithItsChildren) {
   Engine engine;
@@ -177,6 +178,33 @@ TEST_F(RendererBounds, AGrownBoxReachesIntoTheView) {
   EXPECT_TRUE(renderer->visible());
 }
 
+// Renderers destroyed between passes leave the others' visibility and
+// their kept bounds intact.
+TEST_F(RendererBounds, OthersKeepTheirBoundsWhenRenderersBeforeThemAreDestroyed) {
+  std::vector<Renderer*> row;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* o = engine.CreateObject("Row");
+    o->transform().SetPosition({0, 0, 20.0f + static_cast<float>(i)});
+    row.push_back(o->AddComponent<Renderer>());
+  }
+  engine.Frame(kStep);
+  engine.Destroy(&row[0]->gameObject());
+  engine.Destroy(row[2]);
+  engine.Frame(kStep);
+  engine.Frame(kStep);
+  EXPECT_TRUE(row[1]->visible());
+  EXPECT_TRUE(row[3]->visible());
+
+  row[3]->transform().SetPosition({0, 0, -20});
+  row[1]->size = {1, 1, 100};
+  row[1]->transform().SetPosition({0, 0, -40});  // reaches back into view by its size
+  engine.Frame(kStep);
+  EXPECT_TRUE(row[1]->visible());
+  EXPECT_FALSE(row[3]->visible());
+  EXPECT_TRUE(renderer->visible());
+  EXPECT_EQ(engine.rendering().VisibleRenderers().size(), 2u);
+}
+
 // ---- collider shapes and the broadphase -----------------------------------------
 
 class ColliderShapes : public ::testing::Test {
@@ -243,6 +271,6 @@ TEST_P(StaticColliderMoved, IsMetWhereItStandsNow) {
 INSTANTIATE_TEST_SUITE_P(Broadphase, StaticColliderMoved,
                          ::testing::Values(SizeCase{"Small", 6, 1}, SizeCase{"Block", 100, 40},
                                            SizeCase{"Huge", 1500, 600}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -282,6 +282,74 @@ TEST_F(RecordedPlay, AStoreWithMoneyAndATunedCarReplaysTheSame) {
   EXPECT_EQ(Replay(folder_ / "play.txt", folder_ / "fresh.db", &printed), 0) << printed;
 }
 
+TEST_F(RecordedPlay, AWebAnswerReachesTheReplayInTheFrameThePlaySawIt) {
+  // The garage's connection check asks a port where nobody listens: the
+  // network answers at once, and with an error.
+  const fs::path content = folder_ / "content";
+  fs::copy(kSource / "content", content, fs::copy_options::recursive);
+  const fs::path sceneFile = content / "scenes" / "garage.json";
+  nlohmann::json scene = nlohmann::json::parse(Read(sceneFile));
+  for (auto& object : scene["objects"]) {
+    if (!object.contains("components")) continue;
+    for (auto& component : object["components"])
+      if (component["type"] == "GarageController") component["connectionTestUrl"] = "http://127.0.0.1:1/";
+  }
+  std::ofstream(sceneFile) << scene.dump(2);
+
+  const fs::path recording = folder_ / "play.txt", messages = folder_ / "messages.txt";
+  Play play({"--scene", "garage", "--content", content.string(), "--prefs", (folder_ / "play.db").string(),
+             "--record", recording.string()},
+            messages);
+  ASSERT_NE(play.Window(), 0u) << Read(messages);
+  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay));
+  play.Click(710, 60);  // a colour that opens with a video
+  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay, 2));
+  play.Click(640, 495);  // the video dialog's "check the connection"
+  ASSERT_TRUE(WaitFor(recording, "web answer fail")) << Read(recording);
+  const size_t seconds = Count(Read(recording), kSecondOfPlay);
+  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay, seconds + 1));
+  play.CloseWindow();
+  ASSERT_EQ(play.Ended(), 0) << Read(messages);
+
+  // The replay sends nothing and gives the game the recorded answer, before
+  // the frame that saw it: the dialog opens in that frame, and only with the
+  // answer given there.
+  const std::string written = Read(recording);
+  const auto withChecks = [&](const fs::path& to, bool answerLate) {
+    std::istringstream lines(written);
+    std::ofstream out(to);
+    bool answered = false, checked = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line == "web answer fail" && !answered) {
+        answered = true;
+        if (!answerLate) out << line << "\n";
+        continue;
+      }
+      if (answered && !checked && line.starts_with("frames ")) {
+        checked = true;
+        const long frames = std::stol(line.substr(7));
+        out << "expect inactive /Canvas/DialogNoConnection\nframes 1\n";
+        if (answerLate) out << "web answer fail\n";
+        out << "expect active /Canvas/DialogNoConnection\n";
+        if (frames > 1) out << "frames " << frames - 1 << "\n";
+        continue;
+      }
+      out << line << "\n";
+    }
+  };
+  std::string printed;
+  withChecks(folder_ / "exact.txt", false);
+  EXPECT_EQ(Replay(folder_ / "exact.txt", folder_ / "exact.db", &printed, content), 0) << printed << written;
+  withChecks(folder_ / "late.txt", true);
+  EXPECT_EQ(Replay(folder_ / "late.txt", folder_ / "late.db", &printed, content), 1) << printed;
+  EXPECT_NE(printed.find("expect active /Canvas/DialogNoConnection"), std::string::npos) << printed;
+  // Never answered, the request waits unseen: the dialog does not open.
+  WriteWithout(folder_ / "exact.txt", folder_ / "unanswered.txt",
+               LineStarting(Read(folder_ / "exact.txt"), "web answer fail"));
+  EXPECT_EQ(Replay(folder_ / "unanswered.txt", folder_ / "unanswered.db", &printed, content), 1) << printed;
+  EXPECT_NE(printed.find("expect active /Canvas/DialogNoConnection"), std::string::npos) << printed;
+}
+
 // The first pixel of a picture's bottom row middle, as SDL_image reads it.
 std::optional<SDL_Color> FootOf(const fs::path& picture) {
   SDL_Surface* read = IMG_Load(picture.c_str());

@@ -20,6 +20,7 @@ bodies) and ratios.svg (the measured ratios against their goals).
 import argparse
 import datetime
 import json
+import math
 import os
 import platform
 import re
@@ -198,6 +199,251 @@ def measures(m):
     return rows, bars
 
 
+# Charts: plain SVG, 640 x 400, drawn by hand so that the report needs nothing installed.
+
+WIDTH, HEIGHT = 640, 400
+PLOT = (72, 44, 620, 340)  # left, top, right, bottom of the plotting area
+FONT = 'font-family="DejaVu Sans, Arial, sans-serif"'
+COLOURS = {"ours": "#1f5fbf", "baseline": "#d9731a", "linear": "#7a7a7a", "goal": "#2e8b3a",
+           "met": "#2e8b3a", "not met": "#c0392b"}
+
+
+class Series:
+    """One line of a chart; POINTS empty when its benchmark was not measured."""
+
+    def __init__(self, label, points, colour, dashed=False, markers=True):
+        self.label, self.points, self.colour, self.dashed, self.markers = label, points, colour, dashed, markers
+
+
+def svg_text(x, y, text, size=12, anchor="middle", colour="#222", extra=""):
+    """TEXT at X, Y; a line break in it starts a line below."""
+    lines = text.split("\n")
+    content = escape(text) if len(lines) == 1 else "".join(
+        f'<tspan x="{x:.1f}" dy="{0 if i == 0 else size * 1.2:.1f}">{escape(line)}</tspan>'
+        for i, line in enumerate(lines))
+    return (f'<text x="{x:.1f}" y="{y:.1f}" {FONT} font-size="{size}" text-anchor="{anchor}" '
+            f'fill="{colour}"{extra}>{content}</text>')
+
+
+def svg_line(x1, y1, x2, y2, colour, width=1.0, dashed=False):
+    dash = ' stroke-dasharray="6 4"' if dashed else ""
+    return (f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{colour}" '
+            f'stroke-width="{width}"{dash}/>')
+
+
+def svg_document(title, body):
+    return "\n".join([
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" '
+        f'viewBox="0 0 {WIDTH} {HEIGHT}">',
+        f'<title>{escape(title)}</title>',
+        f'<rect width="{WIDTH}" height="{HEIGHT}" fill="white"/>',
+        svg_text(WIDTH / 2, 26, title, size=15, extra=' font-weight="bold"'),
+        *body,
+        "</svg>",
+        ""])
+
+
+def svg_axes(x_label, y_label, bottom=PLOT[3]):
+    """The frame of the plot down to BOTTOM, with its labels (no X_LABEL: none)."""
+    left, top, right, _ = PLOT
+    body = [f'<rect x="{left}" y="{top}" width="{right - left}" height="{bottom - top}" fill="none" stroke="#444"/>',
+            svg_text(18, (top + bottom) / 2, y_label, extra=f' transform="rotate(-90 18 {(top + bottom) / 2})"')]
+    return body + ([svg_text((left + right) / 2, HEIGHT - 14, x_label)] if x_label else [])
+
+
+def svg_legend(entries, in_a_row=False):
+    """ENTRIES: (label, colour, dashed, kind) with kind "line" or "box"; a column at the top left inside the
+    plot, or IN_A_ROW along the foot of the chart."""
+    def sample(x, y, label, colour, dashed, kind):
+        mark = (f'<rect x="{x}" y="{y - 6}" width="22" height="11" fill="{colour}"/>' if kind == "box"
+                else svg_line(x, y, x + 22, y, colour, width=2, dashed=dashed))
+        return [mark, svg_text(x + 28, y + 4, label, anchor="start", colour="#222" if colour else "#888")]
+
+    if in_a_row:
+        widths = [40 + 7 * len(label) for label, *_ in entries]
+        x = (WIDTH - sum(widths)) / 2
+        body = []
+        for width, entry in zip(widths, entries):
+            body += sample(x, HEIGHT - 16, *entry)
+            x += width
+        return body
+    left, top = PLOT[0] + 10, PLOT[1] + 10
+    width = 14 + 30 + max(7 * len(label) for label, *_ in entries)
+    body = [f'<rect x="{left}" y="{top}" width="{width}" height="{10 + 18 * len(entries)}" fill="white" '
+            f'fill-opacity="0.9" stroke="#bbb"/>']
+    for i, entry in enumerate(entries):
+        body += sample(left + 8, top + 14 + 18 * i, *entry)
+    return body
+
+
+def nice_log_ticks(lo, hi):
+    """1-2-5 ticks covering LO..HI, with 1.5-3-7.5 added when they are too few and thinned to powers of ten
+    when they are too many."""
+    ticks = []
+    for k in range(math.floor(math.log10(lo)) - 1, math.ceil(math.log10(hi)) + 2):
+        ticks += [step * 10.0 ** k for step in (1, 2, 5)]
+    inside = [t for t in ticks if lo <= t <= hi]
+    if len(inside) < 3:
+        inside = sorted(inside + [t * 1.5 for t in ticks if lo <= t * 1.5 <= hi and t * 1.5 not in ticks])
+    if len(inside) > 9:
+        inside = [t for t in inside if abs(math.log10(t) - round(math.log10(t))) < 1e-9]
+    return inside
+
+
+def tick_label(value):
+    if value >= 1000:
+        return f"{value:,.0f}"
+    return f"{value:g}"
+
+
+def log_log_chart(title, x_label, y_label, series, x_ticks):
+    """Every series drawn on log-log axes; a series with no points only names itself in the legend."""
+    measured = [p for s in series for p in s.points]
+    left, top, right, bottom = PLOT
+    body = []
+    if measured:
+        xs, ys = [p[0] for p in measured], [p[1] for p in measured]
+        x_lo, x_hi = min(xs) / 1.25, max(xs) * 1.25
+        y_lo, y_hi = min(ys) / 1.6, max(ys) * 1.6
+
+        def at(x, y):
+            fx = (math.log(x) - math.log(x_lo)) / (math.log(x_hi) - math.log(x_lo))
+            fy = (math.log(y) - math.log(y_lo)) / (math.log(y_hi) - math.log(y_lo))
+            return left + fx * (right - left), bottom - fy * (bottom - top)
+
+        for t in nice_log_ticks(y_lo, y_hi):
+            _, y = at(x_lo, t)
+            body += [svg_line(left, y, right, y, "#e4e4e4"), svg_line(left - 5, y, left, y, "#444"),
+                     svg_text(left - 8, y + 4, tick_label(t), size=11, anchor="end")]
+        for t in x_ticks:
+            if x_lo <= t <= x_hi:
+                x, _ = at(t, y_lo)
+                body += [svg_line(x, top, x, bottom, "#e4e4e4"), svg_line(x, bottom, x, bottom + 5, "#444"),
+                         svg_text(x, bottom + 18, tick_label(t), size=11)]
+        for s in series:
+            if not s.points:
+                continue
+            pts = [at(x, y) for x, y in s.points]
+            dash = ' stroke-dasharray="6 4"' if s.dashed else ""
+            body.append(f'<polyline points="{" ".join(f"{x:.1f},{y:.1f}" for x, y in pts)}" fill="none" '
+                        f'stroke="{s.colour}" stroke-width="2"{dash}/>')
+            if s.markers:
+                body += [f'<circle cx="{x:.1f}" cy="{y:.1f}" r="3.5" fill="{s.colour}"/>' for x, y in pts]
+    else:
+        body.append(svg_text((left + right) / 2, (top + bottom) / 2, "not measured", size=14, colour="#888"))
+    body = svg_axes(x_label, y_label) + body
+    body += svg_legend([(s.label if s.points else s.label + " — not measured", s.colour if s.points else "",
+                         s.dashed, "line") for s in series])
+    return svg_document(title, body)
+
+
+def bar_chart(title, y_label, bars):
+    """BARS: label, ratio, goal, goal text, met; the goal a dashed mark across its bar."""
+    left, top, right, bottom = PLOT
+    bottom -= 16  # room for two-line labels
+    values = [v for _, v, goal, _, _ in bars if v is not None] + [goal for _, _, goal, _, _ in bars]
+    y_hi = max(values) * 1.2
+    step = next(s for s in (0.5, 1, 2, 5, 10, 20, 50, 100, 1e9) if y_hi / s <= 8)
+
+    def y_at(v):
+        return bottom - v / y_hi * (bottom - top)
+
+    body = svg_axes(None, y_label, bottom)
+    t = 0.0
+    while t <= y_hi:
+        y = y_at(t)
+        body += [svg_line(left, y, right, y, "#e4e4e4"), svg_line(left - 5, y, left, y, "#444"),
+                 svg_text(left - 8, y + 4, f"{t:g}x", size=11, anchor="end")]
+        t += step
+    slot = (right - left) / len(bars)
+    for i, (label, value, goal, goal_text, met) in enumerate(bars):
+        middle = left + slot * (i + 0.5)
+        half = slot * 0.22
+        if value is None:
+            body.append(svg_text(middle, bottom - 10, "not measured", size=11, colour="#888"))
+        else:
+            colour = COLOURS["met" if met else "not met"]
+            body += [f'<rect x="{middle - half:.1f}" y="{y_at(value):.1f}" width="{2 * half:.1f}" '
+                     f'height="{bottom - y_at(value):.1f}" fill="{colour}"/>',
+                     svg_text(middle, y_at(value) - 6, f"{value:.2f}x", size=11)]
+        body += [svg_line(middle - half - 10, y_at(goal), middle + half + 10, y_at(goal), "#222", width=2,
+                          dashed=True),
+                 svg_text(middle + half + 12, y_at(goal) + 4, goal_text.replace("keep ", ""), size=10,
+                          anchor="start", colour="#444"),
+                 svg_text(middle, bottom + 16, label, size=11)]
+    body += svg_legend([("met", COLOURS["met"], False, "box"), ("not met", COLOURS["not met"], False, "box"),
+                        ("goal", "#222", True, "line")], in_a_row=True)
+    return svg_document(title, body)
+
+
+def points(m, program, family, value):
+    """(N, VALUE(program, FAMILY/N)) for every N measured."""
+    found = ((n, value(program, f"{family}/{n}")) for n in m.sizes(program, family))
+    return [(n, v) for n, v in found if v is not None and v > 0]
+
+
+def growth_line(first, times_per_doubling, sizes):
+    """The cost at every size if it grew TIMES_PER_DOUBLING from the FIRST measured point."""
+    n0, y0 = first
+    return [(n, y0 * times_per_doubling ** math.log2(n / n0)) for n in sizes]
+
+
+def world_frame_chart(m):
+    frame = [(n, us) for n, us in world_frames_us(m).items() if us is not None and us > 0]
+    sizes = [n for n, _ in frame]
+    reference = frame[:1]
+    series = [
+        Series("frame (BM_WorldFrame/N frame_us)", frame, COLOURS["ours"]),
+        Series("linear growth (×2 per doubling)", reference and growth_line(frame[0], 2, sizes),
+               COLOURS["linear"], dashed=True, markers=False),
+        Series(f"goal (×{GROWTH_GOAL} per doubling)", reference and growth_line(frame[0], GROWTH_GOAL, sizes),
+               COLOURS["goal"], dashed=True, markers=False),
+    ]
+    chart = log_log_chart("World frame against cars and props", "cars and props (N)", "frame (µs)", series,
+                          WORLD_SIZES)
+    absent = [n for n in WORLD_SIZES if n not in sizes]
+    return chart, [] if not absent else ["BM_WorldFrame/N"] if not frame else [
+        "BM_WorldFrame/" + ", /".join(map(str, absent))]
+
+
+def physics_step_chart(m):
+    def ms(program, name):
+        ns = m.time_ns(program, name)
+        return None if ns is None else ns / 1e6
+
+    step = points(m, "bench_physics_bench", "BM_PhysicsStep", ms)
+    pairs = points(m, "bench_physics_bench", "BM_AllPairsBaseline", ms)
+    series = [Series("physics step (BM_PhysicsStep/N)", step, COLOURS["ours"]),
+              Series("all pairs tested (BM_AllPairsBaseline/N)", pairs, COLOURS["baseline"])]
+    sizes = sorted({n for n, _ in step + pairs})
+    chart = log_log_chart("Physics step against bodies", "bodies (N)", "time (ms)", series, sizes)
+    missing = [name for name, found in (("BM_PhysicsStep/N", step), ("BM_AllPairsBaseline/N", pairs)) if not found]
+    return chart, missing
+
+
+def ratios_chart(bars):
+    chart = bar_chart("Ratios against their goals", "ratio", bars)
+    return chart, [label.replace("\n", " ") for label, value, *_ in bars if value is None]
+
+
+CHARTS = (("world_frame.svg", "frame cost against cars and props, log-log"),
+          ("physics_step.svg", "physics step and all-pairs baseline against bodies, log-log"),
+          ("ratios.svg", "ratios against their goals"))
+
+
+def write_charts(m, bars, out_dir):
+    """Writes the charts into OUT_DIR; returns the report's lines for them."""
+    drawn = (world_frame_chart(m), physics_step_chart(m), ratios_chart(bars))
+    lines = []
+    for (file_name, caption), (svg, missing) in zip(CHARTS, drawn):
+        (out_dir / file_name).write_text(svg, encoding="utf-8")
+        lines += [f"![{caption}]({file_name})", ""]
+        if missing:
+            lines += [", ".join(missing) + ": not measured.", ""]
+    return lines
+
+
 def cpu_model():
     try:
         for line in Path("/proc/cpuinfo").read_text().splitlines():
@@ -219,7 +465,25 @@ def commit():
         return "unknown"
 
 
-def write_report(rows, results, out, repetitions):
+def run_facts(results, repetitions, saved):
+    """Repetitions, date and load average of the run: of now for a fresh run, else as the saved JSON tells."""
+    now = datetime.datetime.now().astimezone().strftime("%Y-%m-%d %H:%M %Z")
+    load = " ".join(f"{x:.1f}" for x in os.getloadavg())
+    if not saved:
+        return repetitions, now, f"load average when written: {load}"
+    counts = sorted({e["repetitions"] for r in results.values() for e in r.get("benchmarks", [])
+                     if e.get("aggregate_name") == "median" and "repetitions" in e})
+    contexts = sorted((r.get("context", {}) for r in results.values()), key=lambda c: c.get("date", ""))
+    loads = [c["load_avg"] for c in contexts if c.get("load_avg")]
+    dates = [c["date"] for c in contexts if c.get("date")]
+    return ("/".join(map(str, counts)) or "the",
+            (dates[-1].replace("T", " ") + " (saved JSON)") if dates else "unknown",
+            "load average when the first program started: " +
+            (" ".join(f"{x:.1f}" for x in loads[0]) if loads else "unknown"))
+
+
+def write_report(rows, results, out, facts, chart_lines):
+    repetitions, date, load = facts
     met_text = {True: "met", False: "not met", None: "not measured"}
     lines = [
         "# Benchmark report",
@@ -228,17 +492,18 @@ def write_report(rows, results, out, repetitions):
         f"{repetitions} repetitions of its benchmark, run on this machine:",
         "",
         f"- machine: {os.cpu_count()} cores, {cpu_model()}",
-        f"- date: {datetime.datetime.now().astimezone().strftime('%Y-%m-%d %H:%M %Z')}",
+        f"- date: {date}",
         f"- commit: {commit()}",
-        f"- load average when written: {' '.join(f'{x:.1f}' for x in os.getloadavg())}",
+        f"- {load}",
         "",
         "| measure | ours | baseline | ratio | goal | |",
         "|---|---|---|---|---|---|",
     ]
     for measure, ours, baseline, value, goal, met in rows:
         lines.append(f"| {measure} | {ours} | {baseline} | {value} | {goal} | {met_text[met]} |")
-    lines += ["", "Programs run: " + (", ".join(sorted(results)) or "none") + ".", ""]
-    out.write_text("\n".join(lines))
+    lines += [""] + chart_lines
+    lines += ["Programs run: " + (", ".join(sorted(results)) or "none") + ".", ""]
+    out.write_text("\n".join(lines), encoding="utf-8")
 
 
 def main():
@@ -246,15 +511,28 @@ def main():
     parser.add_argument("--build", default=str(ROOT / "build" / "release"))
     parser.add_argument("--out", default=str(ROOT / "bench" / "REPORT.md"))
     parser.add_argument("--repetitions", type=int, default=5)
-    parser.add_argument("--reuse", action="store_true", help="read the JSON of an earlier run")
+    source = parser.add_mutually_exclusive_group()
+    source.add_argument("--reuse", action="store_true", help="read the JSON of an earlier run")
+    source.add_argument("--from-json", metavar="DIR", help="write the report from the NAME.json files in DIR; "
+                                                          "runs nothing")
     args = parser.parse_args()
-    build = Path(args.build)
-    if not (build / "bench").is_dir():
-        sys.exit(f"bench_report: no benchmarks in {build / 'bench'}; build them first (make build-all)")
-    results = run_benchmarks(build, args.repetitions, args.reuse)
-    rows = measures(Medians(results))
-    write_report(rows, results, Path(args.out), args.repetitions)
-    print(f"wrote {args.out}")
+    if args.from_json:
+        json_dir = Path(args.from_json)
+        if not json_dir.is_dir():
+            sys.exit(f"bench_report: {json_dir} is not a folder of benchmark JSON")
+        results = read_saved_dir(json_dir)
+    else:
+        build = Path(args.build)
+        if not (build / "bench").is_dir():
+            sys.exit(f"bench_report: no benchmarks in {build / 'bench'}; build them first (make build-all)")
+        results = run_benchmarks(build, args.repetitions, args.reuse)
+    out = Path(args.out)
+    medians = Medians(results)
+    rows, bars = measures(medians)
+    chart_lines = write_charts(medians, bars, out.parent)
+    write_report(rows, results, out, run_facts(results, args.repetitions, args.reuse or bool(args.from_json)),
+                 chart_lines)
+    print(f"wrote {args.out} and its charts {', '.join(name for name, _ in CHARTS)}")
     for measure, _, _, value, goal, met in rows:
         print(f"  {measure}: {value} (goal {goal}){'' if met else ' — not met' if met is False else ''}")
 

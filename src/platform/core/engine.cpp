@@ -34,7 +34,7 @@ Engine::Engine()
 
 Engine::~Engine() {
   // Tear down quietly: components are deleted without callbacks.
-  routines_.clear();
+  for (Routine::CoHandle routine : std::exchange(routines_, {})) routine.destroy();
   routinesOf_.clear();
   scheduled_.clear();
   roots_.clear();
@@ -54,6 +54,7 @@ void Engine::Frame(double realDeltaTime) {
   if (!std::isfinite(realDeltaTime) || realDeltaTime < 0) realDeltaTime = 0;
   // Time first, so every call of the frame sees the same frame time.
   ++time_.frameCount_;
+  routinesBeforeFrame_ = routines_.size();
   const float realFrame = static_cast<float>(std::min(realDeltaTime, double{std::numeric_limits<float>::max()}));
   time_.unscaledDeltaTime_ = realFrame;
   time_.realtime_ += realDeltaTime;
@@ -400,11 +401,13 @@ void Engine::DestroyComponentNow(Component& c) {
     Guard(c, "OnDisabled", [&c] { c.OnDisabled(); });
   }
   c.destroying_ = true;
+  ++o.componentsVersion_;
   StopRoutinesOf(c.handle());
   CancelScheduledOf(c.handle());
   if (c.created_) Guard(c, "OnDestroyed", [&c] { c.OnDestroyed(); });
   auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != o.components_.end()) o.components_.erase(it);
+  ++o.componentsVersion_;
 }
 
 void Engine::DestroyNow(GameObject& object) {
@@ -425,6 +428,7 @@ void Engine::RunDestroyCallbacks(GameObject& object) {
     Component& c = *object.components_[i];
     if (c.destroying_) continue;
     c.destroying_ = true;
+    ++object.componentsVersion_;
     for (int list = 0; list < kListCount; ++list) RemoveFromList(static_cast<List>(list), c);
     StopRoutinesOf(c.handle());
     CancelScheduledOf(c.handle());
@@ -523,40 +527,84 @@ bool Engine::SendMessage(GameObject& target, std::string_view message, const Val
   return SendMessage(target, MessageName::Find(message, message), arg, mode);
 }
 
-bool Engine::SendMessage(GameObject& target, MessageName message, const Value& arg, MessageMode mode) {
-  const bool answered = target.activeInHierarchy_ && message.id() && DeliverMessage(target, message, arg);
-  if (!answered && mode == MessageMode::ReceiverExpected)
-    Log::Error("message " + message.text() + " to " + target.Path() + " has no receiver");
-  return answered;
+void Engine::LogNoReceiver(const GameObject& target, const MessageName& message) {
+  Log::Error("message " + message.text() + " to " + target.Path() + " has no receiver");
 }
 
-bool Engine::DeliverMessage(GameObject& target, MessageName message, const Value& arg) {
-  bool answered = false;
-  for (size_t i = 0; i < target.components_.size(); ++i) {
-    Component& c = *target.components_[i];
-    if (c.destroying_) continue;
-    const MessageInfo* info = c.type().FindMessage(message);
-    if (!info) continue;
-    // The usual case stays small: the argument is already of the kind the
-    // operation takes. Converting it, and saying why not, is kept aside.
-    if (ArgFits(arg, info->arg)) [[likely]] {
-      answered = true;
-      try {
-        info->invoke(c, arg);
-      } catch (const std::exception& e) {
-        LogCallbackException(c, info->name.c_str(), e.what());
-      } catch (...) {
-        LogCallbackException(c, info->name.c_str(), "unknown exception");
-      }
-    } else {
-      answered |= DeliverConverted(target, c, *info, message, arg);
+// The object keeps who answered the last message sent to it. A call may add
+// or destroy components, or send another message to the same object (which
+// changes the version too): then the rest of the components are walked as
+// they now are. An argument that some receiver takes only once converted
+// takes the long way, component by component.
+inline bool Engine::DeliverMessage(GameObject& target, const MessageName& message, const Value& arg) {
+  if (target.receiversMessage_ != message.id() || target.receiversVersion_ != target.componentsVersion_)
+    FindReceivers(target, message);
+  const uint8_t takes = target.receiversArgument_;
+  if (takes != arg.storage().index() && takes != GameObject::kAnyArgument) return DeliverFrom(target, 0, message, arg);
+  const uint32_t version = target.componentsVersion_;
+  const GameObject::MessageReceiver* next = target.receivers_.data();
+  const GameObject::MessageReceiver* const end = next + target.receivers_.size();
+  const bool answered = next != end;
+  for (; next != end; ++next) {
+    Component& c = *next->component;
+    const MessageInfo& info = *next->info;
+    const uint32_t index = next->index;
+    try {
+      next->thunk(info, c, arg);
+    } catch (const std::exception& e) {
+      LogCallbackException(c, info.name.c_str(), e.what());
+    } catch (...) {
+      LogCallbackException(c, info.name.c_str(), "unknown exception");
+    }
+    if (target.componentsVersion_ != version) [[unlikely]] {
+      DeliverFrom(target, index + 1, message, arg);
+      return true;
     }
   }
   return answered;
 }
 
-bool Engine::DeliverConverted(GameObject& target, Component& c, const MessageInfo& info, MessageName message,
+bool Engine::SendMessage(GameObject& target, const MessageName& message, const Value& arg, MessageMode mode) {
+  if (target.activeInHierarchy_ && message.id() && DeliverMessage(target, message, arg)) [[likely]]
+    return true;
+  if (mode == MessageMode::ReceiverExpected) LogNoReceiver(target, message);
+  return false;
+}
+
+void Engine::FindReceivers(GameObject& target, const MessageName& message) {
+  target.receivers_.clear();
+  target.receiversArgument_ = GameObject::kAnyArgument;
+  for (size_t i = 0; i < target.components_.size(); ++i) {
+    Component& c = *target.components_[i];
+    if (c.destroying_) continue;
+    const MessageInfo* info = c.type().FindMessage(message);
+    if (!info) continue;
+    target.receivers_.push_back({&c, info->thunk, info, static_cast<uint32_t>(i)});
+    if (info->arg == ArgKind::None) continue;
+    const uint8_t takes = StorageIndexOf(info->arg);
+    if (target.receiversArgument_ == GameObject::kAnyArgument) target.receiversArgument_ = takes;
+    else if (target.receiversArgument_ != takes) target.receiversArgument_ = GameObject::kMixedArguments;
+  }
+  target.receiversMessage_ = message.id();
+  target.receiversVersion_ = ++target.componentsVersion_;
+}
+
+bool Engine::DeliverFrom(GameObject& target, size_t first, const MessageName& message, const Value& arg) {
+  bool answered = false;
+  for (size_t i = first; i < target.components_.size(); ++i) {
+    Component& c = *target.components_[i];
+    if (c.destroying_) continue;
+    if (const MessageInfo* info = c.type().FindMessage(message)) answered |= DeliverConverted(target, c, *info, message, arg);
+  }
+  return answered;
+}
+
+bool Engine::DeliverConverted(GameObject& target, Component& c, const MessageInfo& info, const MessageName& message,
                               const Value& arg) {
+  if (ArgFits(arg, info.arg)) {
+    Guard(c, info.name.c_str(), [&] { info.invoke(c, arg); });
+    return true;
+  }
   Value converted;
   if (!ConvertArg(arg, info.arg, converted)) {
     Log::Error("message " + message.text() + " to " + target.Path() + ": argument " + arg.ToString() + " does not fit " +
@@ -714,32 +762,31 @@ Component::~Component() = default;
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   if (!routine.valid() || !owner.owner_->activeInHierarchy_ || owner.destroying_) return {};
-  auto record = std::make_unique<RoutineRecord>();
-  record->id = nextRoutineId_++;
-  record->owner = owner.handle();
-  record->ownerObject = owner.owner_->handle();
-  record->engine = this;
-  record->time = &time_;
-  record->top = std::move(routine);
-  record->top.handle().promise().record = record.get();
-  record->resumePoint = record->top.handle();
-  RoutineRecord* raw = record.get();
-  routines_.push_back(std::move(record));
-  routinesOf_[OwnerKey(raw->owner)].push_back(raw);
-  routinesOf_[OwnerKey(raw->ownerObject)].push_back(raw);
-  RoutineHandle handle{raw->id};
-  Resume(*raw);  // runs at once up to its first wait
+  Routine::CoHandle top = routine.Release();
+  RoutineRecord& record = top.promise().self;
+  top.promise().record = &record;
+  record.id = nextRoutineId_++;
+  record.owner = owner.handle();
+  record.ownerObject = owner.owner_->handle();
+  record.resumePoint = top;
+  routines_.push_back(top);
+  routinesOf_[OwnerKey(record.owner)].push_back(&record);
+  routinesOf_[OwnerKey(record.ownerObject)].push_back(&record);
+  const RoutineHandle handle{record.id};
+  ++routinesRunning_;
+  Resume(top);  // runs at once up to its first wait
+  --routinesRunning_;
   return handle;
 }
 
-void Engine::Resume(RoutineRecord& record) {
-  RoutineRecord* previous = std::exchange(runningRecord_, &record);
-  record.running = true;
-  record.wait.kind = RoutineWait::Kind::None;
+inline void Engine::Resume(Routine::CoHandle top) {
+  RoutineRecord& record = top.promise().self;
+  RoutineWait& wait = record.wait;
+  wait.kind = RoutineWait::Kind::None;
   record.resumePoint.resume();
-  record.running = false;
-  runningRecord_ = previous;
-  Routine::CoHandle top = record.top.handle();
+  // The routine has named its wait; the clock it counts from is the engine's.
+  if (wait.kind == RoutineWait::Kind::Scaled) wait.until += time_.time_;
+  else if (wait.kind == RoutineWait::Kind::Realtime) wait.until += time_.realtime_;
   if (top.done()) [[unlikely]] {
     if (auto error = top.promise().error) LogRoutineError(record, error);
     MarkStopped(record);
@@ -759,7 +806,6 @@ void Engine::LogRoutineError(const RoutineRecord& record, const std::exception_p
 }
 
 bool Engine::RoutineReady(const RoutineWait& wait) const {
-  if (time_.frameCount_ <= wait.afterFrame) return false;
   switch (wait.kind) {
     case RoutineWait::Kind::None: return false;
     case RoutineWait::Kind::NextFrame: return true;
@@ -771,20 +817,23 @@ bool Engine::RoutineReady(const RoutineWait& wait) const {
 }
 
 void Engine::RunRoutines() {
-  // New routines started during this pass wait for their own first frame.
-  const size_t count = routines_.size();
-  // Records and routine frames lie apart in memory: ask for the ones a few
-  // steps ahead while this one runs.
-  constexpr size_t kAhead = 4;
+  // Routines started during this frame wait for the next.
+  const size_t count = std::min(routinesBeforeFrame_, routines_.size());
+  ++routinesRunning_;
+  // Each routine's record lies in its frame: ask for the frames a few steps
+  // ahead (their first two cache lines) while this one runs.
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) {
-      const RoutineRecord& ahead = *routines_[i + kAhead];
-      __builtin_prefetch(&ahead);
-      __builtin_prefetch(ahead.resumePoint.address());
+      const char* ahead = static_cast<const char*>(routines_[i + kAhead].address());
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
     }
-    RoutineRecord& record = *routines_[i];
-    if (!record.stopRequested && RoutineReady(record.wait)) Resume(record);
+    Routine::CoHandle top = routines_[i];
+    const RoutineRecord& record = top.promise().self;
+    if (!record.stopRequested && RoutineReady(record.wait)) Resume(top);
   }
+  --routinesRunning_;
   SweepRoutines();
 }
 
@@ -800,8 +849,8 @@ void Engine::MarkStopped(RoutineRecord& record) {
 void Engine::StopRoutine(RoutineHandle handle) {
   // Routines are kept in the order they started, which is the order of their ids.
   auto it = std::lower_bound(routines_.begin(), routines_.end(), handle.id,
-                             [](const std::unique_ptr<RoutineRecord>& r, uint64_t id) { return r->id < id; });
-  if (it != routines_.end() && (*it)->id == handle.id) MarkStopped(**it);
+                             [](Routine::CoHandle r, uint64_t id) { return r.promise().self.id < id; });
+  if (it != routines_.end() && it->promise().self.id == handle.id) MarkStopped(it->promise().self);
 }
 
 void Engine::StopRoutinesOf(Handle owner) {
@@ -811,14 +860,20 @@ void Engine::StopRoutinesOf(Handle owner) {
 }
 
 void Engine::SweepRoutines() {
-  if (runningRecord_ || stoppedRoutines_ == 0) return;
-  std::erase_if(routines_, [this](const std::unique_ptr<RoutineRecord>& r) {
-    if (!r->stopRequested || r->running) return false;
-    ForgetOwner(r->owner, *r);
-    ForgetOwner(r->ownerObject, *r);
-    --stoppedRoutines_;
+  if (routinesRunning_ || stoppedRoutines_ == 0) return;
+  // Frames are freed after the list is cut: what a frame's locals do when
+  // they go may start or stop routines.
+  std::vector<Routine::CoHandle> stopped;
+  std::erase_if(routines_, [&](Routine::CoHandle r) {
+    const RoutineRecord& record = r.promise().self;
+    if (!record.stopRequested) return false;
+    ForgetOwner(record.owner, record);
+    ForgetOwner(record.ownerObject, record);
+    stopped.push_back(r);
     return true;
   });
+  stoppedRoutines_ -= stopped.size();
+  for (Routine::CoHandle r : stopped) r.destroy();
 }
 
 void Engine::ForgetOwner(Handle owner, const RoutineRecord& record) {

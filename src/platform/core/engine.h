@@ -118,7 +118,7 @@ class Engine {
   bool SendMessage(GameObject& target, std::string_view message, const Value& arg = {},
                    MessageMode mode = MessageMode::ReceiverExpected);
   // The same with a name looked up once (a `static const MessageName`).
-  bool SendMessage(GameObject& target, MessageName message, const Value& arg = {},
+  bool SendMessage(GameObject& target, const MessageName& message, const Value& arg = {},
                    MessageMode mode = MessageMode::ReceiverExpected);
   // Calls one declared operation of one component (button wiring, `call`).
   // Throws std::invalid_argument when the operation is unknown or the
@@ -200,7 +200,7 @@ class Engine {
   void RunScheduled();
   void RunRoutines();
   bool RoutineReady(const RoutineWait& wait) const;
-  void Resume(RoutineRecord& record);
+  void Resume(Routine::CoHandle top);
   [[gnu::cold]] static void LogRoutineError(const RoutineRecord& record, const std::exception_ptr& error);
   void MarkStopped(RoutineRecord& record);
   void SweepRoutines();
@@ -214,9 +214,15 @@ class Engine {
   void DeleteObject(GameObject& object);
   void DetachFromParent(GameObject& object);
   void CloneInto(const GameObject& from, GameObject& to, class CloneMap& map);
-  bool DeliverMessage(GameObject& target, MessageName message, const Value& arg);
+  bool DeliverMessage(GameObject& target, const MessageName& message, const Value& arg);
+  void FindReceivers(GameObject& target, const MessageName& message);
+  [[gnu::cold]] static void LogNoReceiver(const GameObject& target, const MessageName& message);
+  // The components from `first` on, as the object holds them now.
+  [[gnu::noinline]] bool DeliverFrom(GameObject& target, size_t first, const MessageName& message,
+                                     const Value& arg);
+  // Converts the argument where it does not fit the operation already.
   [[gnu::noinline]] bool DeliverConverted(GameObject& target, Component& c, const MessageInfo& info,
-                                          MessageName message, const Value& arg);
+                                          const MessageName& message, const Value& arg);
   void DiscardBuild(const std::vector<GameObject*>& templatesBefore);
   void DestroyOldScene();
   // Runs a builder with what it makes staged; one that throws leaves nothing.
@@ -244,13 +250,15 @@ class Engine {
   };
   std::vector<PendingDestroy> destroyQueue_;
 
-  // In the order they started; each also reachable from its component and
-  // its object, so that stopping those touches only their own routines.
-  std::vector<std::unique_ptr<RoutineRecord>> routines_;
+  // In the order they started, each keeping its record in its own frame;
+  // each also reachable from its component and its object, so that stopping
+  // those touches only their own routines.
+  std::vector<Routine::CoHandle> routines_;
   std::unordered_map<uint64_t, std::vector<RoutineRecord*>> routinesOf_;
   size_t stoppedRoutines_ = 0;  // marked, not yet swept
   uint64_t nextRoutineId_ = 1;
-  RoutineRecord* runningRecord_ = nullptr;
+  size_t routinesBeforeFrame_ = 0;  // how many had started when the frame began
+  int routinesRunning_ = 0;         // passes and starts under way: no sweep meanwhile
 
   struct ScheduledCall {
     uint64_t id;

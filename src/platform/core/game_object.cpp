@@ -156,6 +156,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, const 
   c->owner_ = this;
   c->type_ = &type;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   engine_.ComponentAdded(*c);
   return c;
 }

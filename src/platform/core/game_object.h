@@ -228,6 +228,24 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Who answers the message sent here last, in component order, so that the
+  // same message sent again walks a short list (Engine::DeliverMessage). It
+  // holds while componentsVersion_ stays as it was: adding a component,
+  // destroying one, or finding the receivers of another message changes it.
+  struct MessageReceiver {
+    Component* component;
+    MessageInfo::Thunk thunk;
+    const MessageInfo* info;
+    uint32_t index;  // in components_
+  };
+  // The argument every receiver takes, as a Value::Storage index.
+  static constexpr uint8_t kAnyArgument = 0xff;
+  static constexpr uint8_t kMixedArguments = 0xfe;
+  uint32_t componentsVersion_ = 0;
+  uint32_t receiversVersion_ = 0;
+  uint32_t receiversMessage_ = 0;  // the message's number; 0 for none yet
+  uint8_t receiversArgument_ = kAnyArgument;
+  std::vector<MessageReceiver> receivers_;
   Transform transform_{*this};
 };
 

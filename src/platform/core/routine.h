@@ -19,6 +19,7 @@
 // - An exception escaping a routine is logged and ends that routine.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -31,23 +32,51 @@ namespace platform {
 
 class Engine;
 
+// A routine never resumes in the frame in which its wait began: the engine
+// resumes only routines that were started before the frame.
 struct RoutineWait {
-  enum class Kind { None, NextFrame, Scaled, Realtime, Condition };
+  enum class Kind : uint8_t { None, NextFrame, Scaled, Realtime, Condition };
+  union {
+    // Scaled or real time at which the wait ends; while the routine runs up
+    // to its wait, the seconds it asked for (the engine adds the clock).
+    double until = 0;
+    // Lives in the waiting routine's frame, as long as the wait does.
+    const std::function<bool()>* condition;
+  };
   Kind kind = Kind::None;
-  double until = 0;          // scaled or real time at which the wait ends
-  uint64_t afterFrame = 0;   // never resumes in the frame that set the wait
-  // Lives in the waiting routine's frame, as long as the wait does.
-  const std::function<bool()>* condition = nullptr;
 };
 
-struct RoutineRecord;
+// What the engine keeps of a started routine. It lives in the promise of the
+// routine that was started, inside its coroutine frame, so that resuming a
+// routine touches one small piece of memory.
+struct RoutineRecord {
+  std::coroutine_handle<> resumePoint;  // the innermost routine awaiting
+  RoutineWait wait;
+  bool stopRequested = false;
+  uint64_t id = 0;
+  Handle owner;                  // the component that started it
+  Handle ownerObject;            // its scene object
+};
+
+namespace detail {
+// Coroutine frames come from per-thread free lists, one for every 16 bytes of
+// size up to 1 KiB, so that routines started one after another lie one after
+// another in memory and starting one takes no trip through the general
+// allocator. A frame is freed on the thread that made it (the main thread).
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 class Routine {
  public:
   struct promise_type {
-    RoutineRecord* record = nullptr;
+    RoutineRecord* record = nullptr;       // of the routine that was started
     std::coroutine_handle<> continuation;  // the routine awaiting this one
     std::exception_ptr error;
+    RoutineRecord self;                    // used when this one is started
+
+    static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -80,6 +109,8 @@ class Routine {
   bool valid() const { return static_cast<bool>(handle_); }
   bool done() const { return !handle_ || handle_.done(); }
   CoHandle handle() const { return handle_; }
+  // Hands the frame over to whoever keeps the routine from now on.
+  CoHandle Release() { return std::exchange(handle_, {}); }
 
   // Awaiting a routine runs it inside the awaiting one.
   struct Awaiter {
@@ -104,44 +135,26 @@ class Routine {
   CoHandle handle_;
 };
 
-// What the engine keeps of a started routine.
-struct RoutineRecord {
-  uint64_t id = 0;
-  Handle owner;                  // the component that started it
-  Handle ownerObject;            // its scene object
-  Routine top;
-  std::coroutine_handle<> resumePoint;
-  RoutineWait wait;
-  Engine* engine = nullptr;
-  const Time* time = nullptr;    // the engine's clock, read by every wait
-  bool running = false;
-  bool stopRequested = false;
-};
-
 namespace detail {
 // Waiting writes into the routine's record in place: no allocation, no call
-// into the engine.
-inline void BeginWait(std::coroutine_handle<Routine::promise_type> h, RoutineWait::Kind kind, double until,
-                      const std::function<bool()>* condition) {
+// into the engine, which reads the record when the routine has suspended.
+inline RoutineWait& BeginWait(std::coroutine_handle<Routine::promise_type> h, RoutineWait::Kind kind) {
   RoutineRecord& record = *h.promise().record;
   record.wait.kind = kind;
-  record.wait.afterFrame = record.time->frameCount();
-  record.wait.until = until;
-  record.wait.condition = condition;
   record.resumePoint = h;
+  return record.wait;
 }
 
-struct TimeAwaiter {
-  RoutineWait::Kind kind;
+struct NextFrameAwaiter {
+  bool await_ready() const { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const { BeginWait(h, RoutineWait::Kind::NextFrame); }
+  void await_resume() const {}
+};
+
+template <RoutineWait::Kind kKind> struct TimeAwaiter {
   double seconds = 0;
   bool await_ready() const { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    const Time& time = *h.promise().record->time;
-    const double until = kind == RoutineWait::Kind::Scaled     ? time.time() + seconds
-                         : kind == RoutineWait::Kind::Realtime ? time.realtimeSinceStartup() + seconds
-                                                               : 0;
-    BeginWait(h, kind, until, nullptr);
-  }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const { BeginWait(h, kKind).until = seconds; }
   void await_resume() const {}
 };
 
@@ -149,15 +162,15 @@ struct ConditionAwaiter {
   std::function<bool()> condition;
   bool await_ready() const { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    BeginWait(h, RoutineWait::Kind::Condition, 0, condition ? &condition : nullptr);
+    BeginWait(h, RoutineWait::Kind::Condition).condition = condition ? &condition : nullptr;
   }
   void await_resume() const {}
 };
 }  // namespace detail
 
-inline detail::TimeAwaiter NextFrame() { return {RoutineWait::Kind::NextFrame, 0}; }
-inline detail::TimeAwaiter Wait(double scaledSeconds) { return {RoutineWait::Kind::Scaled, scaledSeconds}; }
-inline detail::TimeAwaiter WaitRealtime(double realSeconds) { return {RoutineWait::Kind::Realtime, realSeconds}; }
+inline detail::NextFrameAwaiter NextFrame() { return {}; }
+inline detail::TimeAwaiter<RoutineWait::Kind::Scaled> Wait(double scaledSeconds) { return {scaledSeconds}; }
+inline detail::TimeAwaiter<RoutineWait::Kind::Realtime> WaitRealtime(double realSeconds) { return {realSeconds}; }
 // Checked once a frame, first in the frame after the wait began.
 inline detail::ConditionAwaiter WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
 

@@ -288,10 +288,26 @@ uint32_t CellHash(int32_t x, int32_t z) {
 
 // ---- bookkeeping types -------------------------------------------------------
 
+// Everything a collider's proxy is made from: while it is the same, the
+// proxy would come out the same.
+struct Physics::Placement {
+  uint32_t version = 0;  // of the object's world placement
+  Vec3 center;
+  Vec3 size;  // the sphere's radius in x
+  RigidBody* body = nullptr;
+  bool kinematic = false;
+  bool trigger = false;
+
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
+
 struct Physics::Slot {
   Collider* collider = nullptr;
   uint32_t generation = 0;  // bumped when the collider leaves the slot
   bool fresh = false;       // listed in freshSlots_
+  bool standing = false;    // its proxy is in the standing set
+  uint16_t stillSteps = 0;  // steps in a row with the same placement
+  Placement placement;      // as at the last step
 };
 
 // What the pair search reads, kept small; the shape lives beside it in ProxyShape.
@@ -348,9 +364,27 @@ struct Physics::Grid {
   void Fill(const std::vector<Proxy>& proxies);
   template <class Visit> void ForEachInCell(int32_t x, int32_t z, Visit&& visit) const;
   template <class Visit> void ForEachPair(Visit&& visit) const;
+  template <class Visit> void ForEachMeeting(const Bounds& b, Visit&& visit) const;
   template <class Offer> void ForEachInRegion(const Bounds& region, Offer& offer) const;
   template <class Offer>
   void ForEachOnRay(Vec3 origin, Vec3 dir, float maxDistance, const float& nearest, Offer& offer) const;
+};
+
+// The proxies [begin, end) in grids, each in the finest grid where it spans
+// few enough cells; the ones too large for every grid are `huge`.
+struct Physics::GridSet {
+  std::vector<Grid> grids;  // finest first
+  std::vector<uint32_t> huge;
+  uint32_t begin = 0, end = 0;
+
+  GridSet() {
+    for (float edge : kGridCellSizes) grids.emplace_back(edge);
+  }
+  void Build(std::vector<Proxy>& proxies, uint32_t first, uint32_t last);
+  // Every two members whose bounds meet, once.
+  template <class Visit> void ForEachPair(const std::vector<Proxy>& proxies, Visit&& visit) const;
+  // Every member whose bounds meet b, once.
+  template <class Visit> void ForEachMeeting(const std::vector<Proxy>& proxies, const Bounds& b, Visit&& visit) const;
 };
 
 struct Physics::Pair {
@@ -446,9 +480,8 @@ Bounds Collider::bounds() const { return BoundsOf(ShapeOf(*this)); }
 
 // ---- registration ------------------------------------------------------------
 
-Physics::Physics(Engine& engine) : engine_(engine) {
-  for (float edge : kGridCellSizes) grids_.emplace_back(edge);
-}
+Physics::Physics(Engine& engine)
+    : engine_(engine), standing_(std::make_unique<GridSet>()), moving_(std::make_unique<GridSet>()) {}
 
 Physics::~Physics() {
   for (Slot& slot : slots_)
@@ -470,6 +503,7 @@ void Physics::Register(Collider& collider) {
     slots_.emplace_back();
   }
   slots_[slot].collider = &collider;
+  slots_[slot].stillSteps = 0;
   collider.physics_ = this;
   collider.slot_ = slot;
   ++colliderCount_;
@@ -482,6 +516,8 @@ void Physics::Register(Collider& collider) {
 void Physics::Unregister(Collider& collider) {
   Slot& slot = slots_[collider.slot_];
   slot.collider = nullptr;
+  if (slot.standing) standingStale_ = true;
+  slot.standing = false;
   ++slot.generation;  // every pair and query entry naming the old generation is void now
   freeSlots_.push_back(collider.slot_);
   collider.physics_ = nullptr;
@@ -518,8 +554,9 @@ Collider* Physics::LiveCollider(uint32_t slot, uint32_t generation) const {
 
 void Physics::Step(float dt) {
   MoveBodies(dt);
-  BuildProxies();
-  BuildGrids();
+  SortOutStanding();
+  if (standingStale_) BuildStanding();
+  BuildMoving();
   FindPairs();
   std::sort(current_.begin(), current_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
   ResolveContacts();
@@ -549,35 +586,97 @@ void Physics::MoveBodies(float dt) {
   }
 }
 
-void Physics::BuildProxies() {
-  proxies_.clear();
-  proxyShapes_.clear();
-  for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
-    Collider* collider = slots_[slot].collider;
-    if (!collider) continue;
-    ProxyShape& s = proxyShapes_.emplace_back();
-    s.collider = collider;
-    s.shape = ShapeOf(*collider);
-    Proxy& p = proxies_.emplace_back();
-    p.bounds = Inflated(BoundsOf(s.shape), kContactSlop * 0.5f);
-    p.body = collider->attachedBody();
-    p.slot = slot;
-    p.generation = slots_[slot].generation;
-    p.trigger = collider->isTrigger;
-    p.moving = p.body && !p.body->isKinematic;
+Physics::Placement Physics::PlacementOf(const Collider& collider) {
+  Placement p;
+  p.version = collider.transform().placementVersion();
+  if (collider.shape() == ColliderShape::Box) {
+    const auto& box = static_cast<const BoxCollider&>(collider);
+    p.center = box.center;
+    p.size = box.size;
+  } else {
+    const auto& sphere = static_cast<const SphereCollider&>(collider);
+    p.center = sphere.center;
+    p.size.x = sphere.radius;
+  }
+  p.body = collider.attachedBody();
+  p.kinematic = p.body && p.body->isKinematic;
+  p.trigger = collider.isTrigger;
+  return p;
+}
+
+// A collider without a body or with a kinematic one stands once its placement
+// has been the same for kStillSteps steps; any change makes it move again.
+void Physics::SortOutStanding() {
+  movingSlots_.clear();
+  for (uint32_t index = 0; index < slots_.size(); ++index) {
+    Slot& slot = slots_[index];
+    if (!slot.collider) continue;
+    const Placement now = PlacementOf(*slot.collider);
+    const bool still = now == slot.placement && (!now.body || now.kinematic);
+    slot.placement = now;
+    if (!still) {
+      slot.stillSteps = 0;
+      if (slot.standing) standingStale_ = true;
+      slot.standing = false;
+    } else if (!slot.standing && ++slot.stillSteps >= kStillSteps) {
+      slot.standing = true;
+      standingStale_ = true;
+    }
+    if (!slot.standing) movingSlots_.push_back(index);
   }
 }
 
-// Each collider goes to the finest grid where it spans few enough cells.
-void Physics::BuildGrids() {
-  huge_.clear();
+void Physics::AddProxy(uint32_t slot) {
+  Collider* collider = slots_[slot].collider;
+  const Placement& placement = slots_[slot].placement;
+  ProxyShape& s = proxyShapes_.emplace_back();
+  s.collider = collider;
+  s.shape = ShapeOf(*collider);
+  Proxy& p = proxies_.emplace_back();
+  p.bounds = Inflated(BoundsOf(s.shape), kContactSlop * 0.5f);
+  p.body = placement.body;
+  p.slot = slot;
+  p.generation = slots_[slot].generation;
+  p.trigger = placement.trigger;
+  p.moving = p.body && !placement.kinematic;
+}
+
+// A standing pair can only be a kinematic body in a trigger.
+void Physics::BuildStanding() {
+  proxies_.clear();
+  proxyShapes_.clear();
+  for (uint32_t slot = 0; slot < slots_.size(); ++slot)
+    if (slots_[slot].collider && slots_[slot].standing) AddProxy(slot);
+  standingCount_ = static_cast<uint32_t>(proxies_.size());
+  standing_->Build(proxies_, 0, standingCount_);
+  standingPairs_.clear();
+  standing_->ForEachPair(proxies_, [this](uint32_t first, uint32_t second) {
+    const Proxy& a = proxies_[first];
+    const Proxy& b = proxies_[second];
+    if ((a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body) standingPairs_.emplace_back(first, second);
+  });
+  standingStale_ = false;
+}
+
+void Physics::BuildMoving() {
+  proxies_.resize(standingCount_);
+  proxyShapes_.resize(standingCount_);
+  for (uint32_t slot : movingSlots_) AddProxy(slot);
   strays_.clear();
-  for (Grid& grid : grids_) grid.Clear();
-  for (uint32_t i = 0; i < proxies_.size(); ++i) {
-    Proxy& p = proxies_[i];
+  moving_->Build(proxies_, standingCount_, static_cast<uint32_t>(proxies_.size()));
+}
+
+void Physics::GridSet::Build(std::vector<Proxy>& proxies, uint32_t first, uint32_t last) {
+  begin = first;
+  end = last;
+  huge.clear();
+  for (Grid& grid : grids) grid.Clear();
+  for (uint32_t i = first; i < last; ++i) {
+    Proxy& p = proxies[i];
     p.level = kEverywhere;
+    p.stray = false;
     for (uint8_t level = 0; level < kGridCount && p.level == kEverywhere; ++level) {
-      const Grid& grid = grids_[level];
+      const Grid& grid = grids[level];
       p.cellMin[0] = grid.Cell(p.bounds.min.x);
       p.cellMin[1] = grid.Cell(p.bounds.min.z);
       p.cellMax[0] = grid.Cell(p.bounds.max.x);
@@ -586,10 +685,10 @@ void Physics::BuildGrids() {
           (int64_t{p.cellMax[0]} - p.cellMin[0] + 1) * (int64_t{p.cellMax[1]} - p.cellMin[1] + 1);
       if (cells <= kMaxCellsPerCollider) p.level = level;
     }
-    if (p.level == kEverywhere) huge_.push_back(i);
-    else grids_[p.level].Add(i, p.bounds);
+    if (p.level == kEverywhere) huge.push_back(i);
+    else grids[p.level].Add(i, p.bounds);
   }
-  for (Grid& grid : grids_) grid.Fill(proxies_);
+  for (Grid& grid : grids) grid.Fill(proxies);
 }
 
 void Physics::Grid::Fill(const std::vector<Proxy>& proxies) {
@@ -645,34 +744,62 @@ void Physics::Grid::ForEachPair(Visit&& visit) const {
   }
 }
 
+// A member meets b in the cell that holds the low corner of their common
+// bounds; when b spans more cells than the grid has members, the members are
+// walked instead.
+template <class Visit>
+void Physics::Grid::ForEachMeeting(const Bounds& b, Visit&& visit) const {
+  if (members.empty() || !b.Intersects(bounds)) return;
+  const int32_t loX = Cell(std::max(b.min.x, bounds.min.x)), hiX = Cell(std::min(b.max.x, bounds.max.x));
+  const int32_t loZ = Cell(std::max(b.min.z, bounds.min.z)), hiZ = Cell(std::min(b.max.z, bounds.max.z));
+  if ((int64_t{hiX} - loX + 1) * (int64_t{hiZ} - loZ + 1) > static_cast<int64_t>(members.size())) {
+    for (const CellEntry& e : entries) {
+      if (!e.bounds.Intersects(b)) continue;
+      const Vec3 corner = Max(e.bounds.min, b.min);
+      if (Cell(corner.x) == e.x && Cell(corner.z) == e.z) visit(e.proxy);
+    }
+    return;
+  }
+  for (int32_t x = loX; x <= hiX; ++x)
+    for (int32_t z = loZ; z <= hiZ; ++z)
+      ForEachInCell(x, z, [&](const CellEntry& e) {
+        if (!e.bounds.Intersects(b)) return;
+        const Vec3 corner = Max(e.bounds.min, b.min);
+        if (Cell(corner.x) == x && Cell(corner.z) == z) visit(e.proxy);
+      });
+}
+
+template <class Visit>
+void Physics::GridSet::ForEachPair(const std::vector<Proxy>& proxies, Visit&& visit) const {
+  for (const Grid& grid : grids) grid.ForEachPair(visit);
+  // A member of a grid meets the larger colliders of each coarser grid there.
+  for (size_t fine = 0; fine < grids.size(); ++fine)
+    for (size_t coarse = fine + 1; coarse < grids.size(); ++coarse)
+      for (uint32_t small : grids[fine].members)
+        grids[coarse].ForEachMeeting(proxies[small].bounds, [&](uint32_t large) { visit(large, small); });
+  for (uint32_t h : huge)
+    for (uint32_t other = begin; other < end; ++other)
+      if (other != h && !(proxies[other].level == kEverywhere && other < h) &&
+          proxies[h].bounds.Intersects(proxies[other].bounds))
+        visit(h, other);
+}
+
+template <class Visit>
+void Physics::GridSet::ForEachMeeting(const std::vector<Proxy>& proxies, const Bounds& b, Visit&& visit) const {
+  for (const Grid& grid : grids) grid.ForEachMeeting(b, visit);
+  for (uint32_t h : huge)
+    if (proxies[h].bounds.Intersects(b)) visit(h);
+}
+
+// Moving with moving, moving with standing, and the kept standing pairs. A
+// moving collider without a body meets nothing that stands.
 void Physics::FindPairs() {
   current_.clear();
-  auto consider = [this](uint32_t first, uint32_t second) { ConsiderPair(first, second); };
-  for (const Grid& grid : grids_) grid.ForEachPair(consider);
-  // A member of a grid meets the larger colliders of each coarser grid in
-  // that grid's cells, by the same low-corner rule.
-  for (size_t fine = 0; fine < grids_.size(); ++fine)
-    for (size_t coarse = fine + 1; coarse < grids_.size(); ++coarse) {
-      const Grid& big = grids_[coarse];
-      if (big.members.empty()) continue;
-      for (uint32_t small : grids_[fine].members) {
-        const Bounds& b = proxies_[small].bounds;
-        if (!b.Intersects(big.bounds)) continue;
-        const int32_t hiX = big.Cell(b.max.x), hiZ = big.Cell(b.max.z);
-        for (int32_t x = big.Cell(b.min.x); x <= hiX; ++x)
-          for (int32_t z = big.Cell(b.min.z); z <= hiZ; ++z)
-            big.ForEachInCell(x, z, [&](const CellEntry& e) {
-              if (!e.bounds.Intersects(b)) return;
-              const Vec3 corner = Max(e.bounds.min, b.min);
-              if (big.Cell(corner.x) == x && big.Cell(corner.z) == z) ConsiderPair(e.proxy, small);
-            });
-      }
-    }
-  for (uint32_t huge : huge_)
-    for (uint32_t other = 0; other < proxies_.size(); ++other)
-      if (other != huge && !(proxies_[other].level == kEverywhere && other < huge) &&
-          proxies_[huge].bounds.Intersects(proxies_[other].bounds))
-        ConsiderPair(huge, other);
+  moving_->ForEachPair(proxies_, [this](uint32_t first, uint32_t second) { ConsiderPair(first, second); });
+  for (uint32_t i = standingCount_; i < proxies_.size(); ++i)
+    if (proxies_[i].body)
+      standing_->ForEachMeeting(proxies_, proxies_[i].bounds, [this, i](uint32_t still) { ConsiderPair(still, i); });
+  for (const auto& [first, second] : standingPairs_) ConsiderPair(first, second);
 }
 
 // Two proxies whose bounds meet.
@@ -752,7 +879,7 @@ void Physics::PushProxy(uint32_t index, Vec3 delta) {
   p.bounds.min += delta;
   p.bounds.max += delta;
   if (p.level == kEverywhere || p.stray) return;
-  const Grid& grid = grids_[p.level];
+  const Grid& grid = moving_->grids[p.level];
   if (grid.Cell(p.bounds.min.x) < p.cellMin[0] || grid.Cell(p.bounds.min.z) < p.cellMin[1] ||
       grid.Cell(p.bounds.max.x) > p.cellMax[0] || grid.Cell(p.bounds.max.z) > p.cellMax[1]) {
     p.stray = true;
@@ -860,7 +987,8 @@ auto Physics::OfferOncePerQuery(Visit& visit) const {
     proxyMarks_[i] = mark;
     visit(i);
   };
-  for (uint32_t i : huge_) offer(i);
+  for (uint32_t i : standing_->huge) offer(i);
+  for (uint32_t i : moving_->huge) offer(i);
   for (uint32_t i : strays_) offer(i);
   return offer;
 }
@@ -870,15 +998,20 @@ auto Physics::OfferOncePerQuery(Visit& visit) const {
 template <class Visit>
 void Physics::ForEachProxyInRegion(const Bounds& region, Visit&& visit) const {
   auto offer = OfferOncePerQuery(visit);
-  for (auto grid = grids_.rbegin(); grid != grids_.rend(); ++grid) grid->ForEachInRegion(region, offer);
+  for (size_t level = kGridCount; level-- > 0;) {
+    standing_->grids[level].ForEachInRegion(region, offer);
+    moving_->grids[level].ForEachInRegion(region, offer);
+  }
 }
 
 template <class Visit>
 void Physics::ForEachProxyOnRay(Vec3 origin, Vec3 dir, float maxDistance, const float& nearest,
                                 Visit&& visit) const {
   auto offer = OfferOncePerQuery(visit);
-  for (auto grid = grids_.rbegin(); grid != grids_.rend(); ++grid)
-    grid->ForEachOnRay(origin, dir, maxDistance, nearest, offer);
+  for (size_t level = kGridCount; level-- > 0;) {
+    standing_->grids[level].ForEachOnRay(origin, dir, maxDistance, nearest, offer);
+    moving_->grids[level].ForEachOnRay(origin, dir, maxDistance, nearest, offer);
+  }
 }
 
 template <class Offer>

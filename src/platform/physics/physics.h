@@ -12,7 +12,14 @@
 //  2. overlapping colliders are found through uniform grids of columns over
 //     the ground plane (x, z): a fine one, and a coarse one for large
 //     colliders such as the city's blocks, so the work grows with the number
-//     of colliders and of nearby pairs, not with their square;
+//     of colliders and of nearby pairs, not with their square. Colliders that
+//     stand still (no body, or a kinematic body that has not moved) for
+//     kStillSteps steps keep their shape and grid cells in a standing set
+//     that is built again only when one of them moves, changes its settings
+//     or its body, or leaves; the others are placed anew every step and
+//     looked up against the standing set. Two standing colliders never
+//     collide; their trigger pairs (a kinematic body in a trigger) are kept
+//     with the set;
 //  3. solid contacts are pushed apart;
 //  4. trigger and collision events go out.
 //
@@ -56,6 +63,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -206,6 +215,9 @@ class Physics {
   static constexpr float kRestSpeed = 0.01f;
   // Solid pairs closer than this stay in contact.
   static constexpr float kContactSlop = 0.01f;
+  // Steps a collider must stand still before it joins the standing set, so a
+  // car waiting at a light a moment does not rebuild the set twice.
+  static constexpr uint16_t kStillSteps = 10;
 
   explicit Physics(Engine& engine);
   ~Physics();
@@ -233,10 +245,12 @@ class Physics {
   friend class Collider;
   friend class RigidBody;
   struct Slot;
+  struct Placement;
   struct Proxy;
   struct ProxyShape;
   struct CellEntry;
   struct Grid;
+  struct GridSet;
   struct Pair;
   struct Event;
 
@@ -247,8 +261,11 @@ class Physics {
   Collider* LiveCollider(uint32_t slot, uint32_t generation) const;
 
   void MoveBodies(float dt);
-  void BuildProxies();
-  void BuildGrids();
+  static Placement PlacementOf(const Collider& collider);
+  void SortOutStanding();
+  void BuildStanding();
+  void BuildMoving();
+  void AddProxy(uint32_t slot);
   void FindPairs();
   void ConsiderPair(uint32_t first, uint32_t second);
   bool WasTouching(const Pair& pair) const;
@@ -275,11 +292,17 @@ class Physics {
   std::vector<RigidBody*> bodies_;
   uint64_t bodyEpoch_ = 1;  // bumped whenever a body is switched on or off
 
-  // Rebuilt every step; the buffers keep their capacity.
+  // The standing colliders' proxies come first and are kept until the
+  // standing set changes; the moving ones follow, rebuilt every step. The
+  // buffers keep their capacity.
   std::vector<Proxy> proxies_;
   std::vector<ProxyShape> proxyShapes_;  // beside proxies_, index for index
-  std::vector<Grid> grids_;         // finest first
-  std::vector<uint32_t> huge_;      // too large for every grid: paired with everything
+  uint32_t standingCount_ = 0;
+  bool standingStale_ = true;
+  std::unique_ptr<GridSet> standing_;
+  std::unique_ptr<GridSet> moving_;
+  std::vector<std::pair<uint32_t, uint32_t>> standingPairs_;  // standing proxies that may trigger each other
+  std::vector<uint32_t> movingSlots_;  // this step's, in slot order
   std::vector<uint32_t> strays_;     // pushed out of their grid cells during the step
   std::vector<Pair> current_;
   std::vector<Pair> previous_;

@@ -45,36 +45,22 @@ void Renderer::ForceVisibility(std::optional<bool> forced) {
   else visibility = *forced ? VisibilityMode::Always : VisibilityMode::Never;
 }
 
-const Renderer::WorldBox& Renderer::Bounds() const {
+Renderer::WorldBox Renderer::Bounds() const {
   const Transform& t = transform();
-  if (boundsKnown_ && boundsVersion_ == t.placementVersion() && boundsSize_ == size) return bounds_;
   const Vec3 half = Scale(size, t.lossyScale()) * 0.5f;
   const Quat rotation = t.rotation();
   auto absolute = [](Vec3 v) { return Vec3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
-  bounds_.centre = t.position();
-  bounds_.extents = absolute(rotation * Vec3{half.x, 0, 0}) + absolute(rotation * Vec3{0, half.y, 0}) +
-                    absolute(rotation * Vec3{0, 0, half.z});
-  boundsSize_ = size;
-  boundsVersion_ = t.placementVersion();
-  boundsKnown_ = true;
-  return bounds_;
-}
-
-bool Renderer::WantsVisible(const ViewVolume* view) const {
-  if (!isActiveAndEnabled()) return false;
-  switch (visibility) {
-    case VisibilityMode::Always: return true;
-    case VisibilityMode::Never: return false;
-    case VisibilityMode::Camera: break;
-  }
-  if (!view) return false;
-  const WorldBox& box = Bounds();
-  return view->SeesBox(box.centre, box.extents);
+  return {t.position(), absolute(rotation * Vec3{half.x, 0, 0}) + absolute(rotation * Vec3{0, half.y, 0}) +
+                            absolute(rotation * Vec3{0, 0, half.z})};
 }
 
 // A destroyed renderer's entry empties itself and is swept at the next
 // visibility pass; removing it at once would make destroying a big scene
 // quadratic.
+Renderer::~Renderer() {
+  if (rendering_) rendering_->Remove(*this);
+}
+
 void Renderer::OnCreated() { engine().rendering().Add(*this); }
 
 
@@ -161,28 +147,70 @@ void Camera::OnEnabled() { engine().rendering().cameras_.push_back(this); }
 
 void Camera::OnDisabled() { std::erase(engine().rendering().cameras_, this); }
 
-void Rendering::Add(Renderer& renderer) { renderers_.emplace_back(&renderer); }
+Rendering::~Rendering() {
+  for (const Entry& entry : entries_)
+    if (entry.renderer) entry.renderer->rendering_ = nullptr;
+}
+
+void Rendering::Add(Renderer& renderer) {
+  if (renderer.rendering_) return;
+  renderer.rendering_ = this;
+  renderer.listIndex_ = static_cast<uint32_t>(entries_.size());
+  Entry& entry = entries_.emplace_back();
+  entry.renderer = &renderer;
+  entry.transform = &renderer.transform();
+}
+
+void Rendering::Remove(Renderer& renderer) {
+  entries_[renderer.listIndex_].renderer = nullptr;
+  renderer.rendering_ = nullptr;
+  holes_ = true;
+}
+
+void Rendering::Sweep() {
+  std::erase_if(entries_, [](const Entry& e) { return !e.renderer; });
+  for (uint32_t i = 0; i < entries_.size(); ++i) entries_[i].renderer->listIndex_ = i;
+  holes_ = false;
+}
 
 std::vector<const Renderer*> Rendering::VisibleRenderers() const {
   std::vector<const Renderer*> visible;
-  for (const Ref<Renderer>& ref : renderers_)
-    if (const Renderer* renderer = ref.get(); renderer && renderer->visible() && renderer->isActiveAndEnabled())
+  for (const Entry& entry : entries_)
+    if (const Renderer* renderer = entry.renderer; renderer && renderer->visible() && renderer->isActiveAndEnabled())
       visible.push_back(renderer);
   return visible;
 }
 
+bool Rendering::WantsVisible(Entry& entry, const ViewVolume* view) const {
+  const Renderer& renderer = *entry.renderer;
+  if (!renderer.isActiveAndEnabled()) return false;
+  switch (renderer.visibility) {
+    case VisibilityMode::Always: return true;
+    case VisibilityMode::Never: return false;
+    case VisibilityMode::Camera: break;
+  }
+  if (!view) return false;
+  const uint32_t version = entry.transform->placementVersion();
+  if (!entry.known || entry.version != version || entry.size != renderer.size) {
+    entry.box = renderer.Bounds();
+    entry.version = version;
+    entry.size = renderer.size;
+    entry.known = true;
+  }
+  return view->SeesBox(entry.box.centre, entry.box.extents);
+}
 
 void Rendering::UpdateVisibility() {
-  std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
-  if (renderers_.empty()) return;
+  if (holes_) Sweep();
+  if (entries_.empty()) return;
   const Camera* camera = mainCamera();
   const std::optional<ViewVolume> view = camera ? std::optional<ViewVolume>(*camera) : std::nullopt;
   // Callbacks may make renderers (they join the end of the list and wait for
   // the next pass) or destroy them (their entries go empty): walk by index.
-  for (size_t i = 0, count = renderers_.size(); i < count; ++i) {
-    Renderer* renderer = renderers_[i].get();
+  for (size_t i = 0, count = entries_.size(); i < count; ++i) {
+    Renderer* renderer = entries_[i].renderer;
     if (!renderer) continue;
-    const bool visible = renderer->WantsVisible(view ? &*view : nullptr);
+    const bool visible = WantsVisible(entries_[i], view ? &*view : nullptr);
     if (visible == renderer->visible_) continue;
     renderer->visible_ = visible;
     engine_.ForEachCreatedComponent(renderer->gameObject(), [visible](Component& c) {

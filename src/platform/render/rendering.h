@@ -35,6 +35,7 @@ namespace platform {
 
 class Engine;
 class Camera;
+class Rendering;
 
 // The six planes of a camera's view in world space, worked out once for a
 // visibility pass.
@@ -79,11 +80,13 @@ class Renderer : public Behaviour {
   // returns it to "camera".
   void ForceVisibility(std::optional<bool> forced);
 
-  // World-space box: centre and half extents along the world axes. Kept
-  // until the object's world placement or `size` changes.
+  // World-space box: centre and half extents along the world axes, as the
+  // object stands now. The visibility pass keeps its own copy until the
+  // object's world placement or `size` changes.
   Vec3 boundsCentre() const { return Bounds().centre; }
   Vec3 boundsExtents() const { return Bounds().extents; }
 
+  ~Renderer() override;
   void OnCreated() override;
 
  private:
@@ -92,16 +95,12 @@ class Renderer : public Behaviour {
     Vec3 centre;
     Vec3 extents;
   };
-  const WorldBox& Bounds() const;
-  bool WantsVisible(const ViewVolume* view) const;
+  WorldBox Bounds() const;
 
   MaterialSlot material_;
   bool visible_ = false;
-  // The bounds as last worked out, for this placement version and size.
-  mutable WorldBox bounds_;
-  mutable Vec3 boundsSize_;
-  mutable uint32_t boundsVersion_ = 0;
-  mutable bool boundsKnown_ = false;
+  Rendering* rendering_ = nullptr;  // set while listed
+  uint32_t listIndex_ = 0;
 };
 
 class SpriteRenderer : public Renderer {
@@ -141,6 +140,9 @@ class Camera : public Behaviour {
 class Rendering {
  public:
   explicit Rendering(Engine& engine) : engine_(engine) {}
+  ~Rendering();
+  Rendering(const Rendering&) = delete;
+  Rendering& operator=(const Rendering&) = delete;
 
   // Called by the engine once a frame.
   void UpdateVisibility();
@@ -157,10 +159,24 @@ class Rendering {
  private:
   friend class Renderer;
   friend class Camera;
+  // A renderer as the pass sees it, with its world box for the placement
+  // version and size it was worked out for.
+  struct Entry {
+    Renderer* renderer = nullptr;  // nullptr once destroyed, until the next pass sweeps it
+    const Transform* transform = nullptr;
+    uint32_t version = 0;
+    bool known = false;
+    Vec3 size;
+    Renderer::WorldBox box;
+  };
   void Add(Renderer& renderer);
+  void Remove(Renderer& renderer);
+  void Sweep();
+  bool WantsVisible(Entry& entry, const ViewVolume* view) const;
 
   Engine& engine_;
-  std::vector<Ref<Renderer>> renderers_;
+  std::vector<Entry> entries_;  // in the order the renderers were made
+  bool holes_ = false;           // some entries are empty
   // Cameras register while enabled, so finding the main one walks only them.
   std::vector<Camera*> cameras_;
 };
