@@ -205,6 +205,37 @@ TEST_F(RendererBounds, OthersKeepTheirBoundsWhenRenderersBeforeThemAreDestroyed)
   EXPECT_EQ(engine.rendering().VisibleRenderers().size(), 2u);
 }
 
+// Boxes that stand still keep their answer only while the view stays the same:
+// turning, moving or narrowing the camera is seen at the next pass.
+TEST_F(RendererBounds, StillBoxesFollowTheCameraTurnedMovedOrNarrowed) {
+  GameObject* side = engine.CreateObject("Side");
+  side->transform().SetPosition({20, 0, 0});
+  Renderer* sideBox = side->AddComponent<Renderer>();
+  platform::Camera* camera = engine.rendering().mainCamera();
+  platform::Transform& eye = camera->transform();
+  engine.Frame(kStep);
+  ASSERT_TRUE(renderer->visible());
+  ASSERT_FALSE(sideBox->visible());
+
+  eye.SetLocalEulerAngles({0, 90, 0});
+  engine.Frame(kStep);
+  EXPECT_FALSE(renderer->visible()) << "turned away";
+  EXPECT_TRUE(sideBox->visible()) << "turned towards";
+
+  eye.SetLocalEulerAngles({0, 0, 0});
+  eye.SetPosition({0, 0, 20});
+  engine.Frame(kStep);
+  EXPECT_FALSE(renderer->visible()) << "moved past it";
+
+  eye.SetPosition({0, 0, 0});
+  camera->farClip = 5;
+  engine.Frame(kStep);
+  EXPECT_FALSE(renderer->visible()) << "beyond the far clip";
+  camera->farClip = 500;
+  engine.Frame(kStep);
+  EXPECT_TRUE(renderer->visible());
+}
+
 // ---- collider shapes and the broadphase -----------------------------------------
 
 class ColliderShapes : public ::testing::Test {

@@ -133,6 +133,16 @@ bool ViewVolume::SeesBox(Vec3 centre, Vec3 extents) const {
   return true;
 }
 
+bool ViewVolume::operator==(const ViewVolume& other) const {
+  for (int i = 0; i < 6; ++i) {
+    const Plane& a = planes[i];
+    const Plane& b = other.planes[i];
+    if (a.normal.x != b.normal.x || a.normal.y != b.normal.y || a.normal.z != b.normal.z || a.offset != b.offset)
+      return false;
+  }
+  return true;
+}
+
 bool Camera::SeesBox(Vec3 centre, Vec3 extents) const { return ViewVolume(*this).SeesBox(centre, extents); }
 
 // ---- Rendering -----------------------------------------------------------------
@@ -196,8 +206,23 @@ bool Rendering::WantsVisible(Entry& entry, const ViewVolume* view) const {
     entry.version = version;
     entry.size = renderer.size;
     entry.known = true;
+    entry.viewStamp = 0;
   }
-  return view->SeesBox(entry.box.centre, entry.box.extents);
+  if (entry.viewStamp != viewStamp_) {
+    entry.seen = view->SeesBox(entry.box.centre, entry.box.extents);
+    entry.viewStamp = viewStamp_;
+  }
+  return entry.seen;
+}
+
+void Rendering::StampView(const ViewVolume& view) {
+  if (lastView_ && *lastView_ == view) return;
+  lastView_ = view;
+  if (++viewStamp_ == 0) {
+    // The numbers wrapped: forget every answer rather than trust an old one.
+    for (Entry& entry : entries_) entry.viewStamp = 0;
+    viewStamp_ = 1;
+  }
 }
 
 void Rendering::UpdateVisibility() {
@@ -205,6 +230,7 @@ void Rendering::UpdateVisibility() {
   if (entries_.empty()) return;
   const Camera* camera = mainCamera();
   const std::optional<ViewVolume> view = camera ? std::optional<ViewVolume>(*camera) : std::nullopt;
+  if (view) StampView(*view);
   // Callbacks may make renderers (they join the end of the list and wait for
   // the next pass) or destroy them (their entries go empty): walk by index.
   for (size_t i = 0, count = entries_.size(); i < count; ++i) {

@@ -50,6 +50,7 @@ struct ViewVolume {
   // A box is out of view when all its corners lie outside one of the planes;
   // otherwise it counts as seen (a conservative test).
   bool SeesBox(Vec3 centre, Vec3 extents) const;
+  bool operator==(const ViewVolume& other) const;
 };
 
 enum class VisibilityMode { Camera, Always, Never };
@@ -160,12 +161,15 @@ class Rendering {
   friend class Renderer;
   friend class Camera;
   // A renderer as the pass sees it, with its world box for the placement
-  // version and size it was worked out for.
+  // version and size it was worked out for, and whether that box was in the
+  // view of the pass numbered viewStamp.
   struct Entry {
     Renderer* renderer = nullptr;  // nullptr once destroyed, until the next pass sweeps it
     const Transform* transform = nullptr;
     uint32_t version = 0;
+    uint32_t viewStamp = 0;  // 0: not tested against any view
     bool known = false;
+    bool seen = false;
     Vec3 size;
     Renderer::WorldBox box;
   };
@@ -173,10 +177,15 @@ class Rendering {
   void Remove(Renderer& renderer);
   void Sweep();
   bool WantsVisible(Entry& entry, const ViewVolume* view) const;
+  // Numbers the pass's view: the same number as the last pass while the view
+  // stays the same, so that a box that did not move keeps its answer.
+  void StampView(const ViewVolume& view);
 
   Engine& engine_;
   std::vector<Entry> entries_;  // in the order the renderers were made
   bool holes_ = false;           // some entries are empty
+  std::optional<ViewVolume> lastView_;
+  uint32_t viewStamp_ = 0;
   // Cameras register while enabled, so finding the main one walks only them.
   std::vector<Camera*> cameras_;
 };
