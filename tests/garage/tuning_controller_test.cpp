@@ -197,7 +197,7 @@ TEST_F(GarageTuning, TheCurrentCategoryOrPartAgainDoesNothingUnlessTheCategoryCh
   tuning->OnBtnCategory(1);
   heard.clear();
   tuning->OnBtnPart(0);
-  EXPECT_EQ(heard, (Log{"Part 1.0 true", "Part 1.1 false"})) << "the category changed since";
+  EXPECT_EQ(heard, (Log{"Piece 1.0 true", "Piece 1.1 false"})) << "the category changed since";
   heard.clear();
   tuning->OnBtnPart(0);
   EXPECT_EQ(heard, Log{});
@@ -286,7 +286,7 @@ TEST_F(GarageTuning, AColourPaintsTheCarAndTellsEveryPart) {
   Show(car);
   heard.clear();
   tuning->OnBtnColor(1);
-  EXPECT_EQ(heard, (Log{"Part 0.0 paint", "Part 0.1 paint", "Part 1.0 paint"}));
+  EXPECT_EQ(heard, (Log{"Piece 0.0 paint", "Piece 0.1 paint", "Piece 1.0 paint"}));
   EXPECT_EQ(Store().ReadInt("CarColor0", -1), 1);
   EXPECT_EQ(renderer->material().color(), (Color{0, 0, 1, 1}));
 }

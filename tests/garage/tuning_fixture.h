@@ -246,7 +246,7 @@ class TuningScene {
       for (int j = 0; j < spec.parts; ++j) {
         const std::string id = v + "." + std::to_string(j);
         GameObject* look = engine.CreateObject("Look " + id, body);
-        GameObject* part = engine.CreateObject("Part " + id, category.object);
+        GameObject* part = engine.CreateObject("Piece " + id, category.object);
         auto* common = part->AddComponent<game::CommonPart>();
         common->carPartCategoryName = category.category->carPartCategoryName;
         common->carPartIndex = j;
