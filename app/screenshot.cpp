@@ -71,8 +71,12 @@ void WritePng(int width, int height, const std::vector<uint8_t>& rgb, const std:
   }
   Chunk(png, "IDAT", Deflate(raw));
   Chunk(png, "IEND", {});
+  // A shot that cannot be written ends the run with its reason, never as saved.
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
+  out.close();
+  if (!out) throw std::runtime_error("screenshot " + file.string() + " could not be written");
 }
 
 // The interface as laid out: every image as a filled rectangle in its

@@ -168,4 +168,14 @@ TEST_F(CommandLine, AFailureNothingElseHandledIsOneLineAndTwo) {
   EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
 }
 
+// A shot whose file cannot be written (here a folder stands in its place) is
+// never reported as saved.
+TEST_F(CommandLine, AScreenshotThatCannotBeWrittenEndsWithTwo) {
+  std::filesystem::create_directories(dir / "shots" / "first.png");
+  std::ofstream(dir / "shot.txt") << "scene yard\nscreenshot first\n";
+  const Outcome outcome = Kerbside(RunYard({"--script", (dir / "shot.txt").string(), "--screenshot-dir", (dir / "shots").string()}));
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_THAT(outcome.FirstErrLine(), HasSubstr("could not be written"));
+}
+
 }  // namespace
