@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/game_types.h"
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
 
 namespace runner {
 

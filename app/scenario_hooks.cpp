@@ -9,7 +9,7 @@
 
 #include "fuel/fuel_service.h"
 #include "platform/ads/ad_sdk.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/value.h"
 #include "platform/data/prefs_store.h"
 #include "platform/services/http.h"

@@ -8,7 +8,7 @@
 
 #include <zlib.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
 
 namespace runner {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ads/ads_delay_host.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "headless.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace {
 

@@ -16,7 +16,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace {
 

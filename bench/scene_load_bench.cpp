@@ -14,9 +14,9 @@
 #include <string>
 
 #include "game/game_types.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
 
 namespace {
 

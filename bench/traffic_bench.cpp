@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/path/waypoint_mover.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"

@@ -15,6 +15,7 @@
 
 #include "headless.h"
 #include "window/frontend.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

@@ -24,9 +24,10 @@
 #include <cmath>
 #include <random>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
+#include "platform/engine/behaviour.h"
 
 namespace {
 

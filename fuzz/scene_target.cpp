@@ -8,7 +8,7 @@
 
 #include "game/game_types.h"
 #include "platform/core/log.h"
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {

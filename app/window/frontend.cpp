@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
 #include "screenshot.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
 #include "window/pictures.h"
 #include "window/text_cache.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
 #include "window/frame_timer.h"
 #include "window/frontend.h"
 #include "window/recorder.h"

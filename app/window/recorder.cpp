@@ -6,7 +6,7 @@
 
 #include "controls/cockpit_support.h"
 #include "fuel/fuel_service.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/data/prefs_store.h"
 #include "platform/services/clock.h"
 #include "scenario.h"

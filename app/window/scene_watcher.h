@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
 
 namespace window {
 

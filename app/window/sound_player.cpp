@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace window {
 namespace {

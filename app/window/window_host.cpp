@@ -8,14 +8,14 @@
 #include <ostream>
 
 #include "platform/ads/ad_sdk.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/services/clock.h"
 #include "platform/services/http.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "scenario_hooks.h"
 #include "window/desktop_keys.h"
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
 #include "window/frame_timer.h"
 #include "window/frontend.h"
 #include "window/recorder.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/rendering.h"
 #include "window/pictures.h"
 

@@ -18,7 +18,8 @@
 #include <atomic>
 #include <functional>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
+#include "platform/engine/engine.h"
 #include "platform/services/mpsc_queue.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/services/service_fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -183,11 +184,11 @@ void AdsManager::OnAdNetShowComplete(const std::string& placementId, platform::S
 
 void AdsManager::OnCreated() {
   if (Instance && Instance != this) {
-    engine().Destroy(&gameObject());
+    world().Destroy(&gameObject());
     return;
   }
   Instance = this;
-  engine().MarkSurvivesLoad(&gameObject());
+  world().MarkSurvivesLoad(&gameObject());
 }
 
 void AdsManager::OnFirstFrame() {
@@ -196,7 +197,7 @@ void AdsManager::OnFirstFrame() {
   OnMainThread(&AdsManager::AdNetInitialization);
 }
 
-void AdsManager::OnFrame() { TickAdsDelay(engine().time().unscaledDeltaTime()); }
+void AdsManager::OnFrame() { TickAdsDelay(world().time().unscaledDeltaTime()); }
 
 // ---- internal operations (main thread) ---------------------------------------------------
 

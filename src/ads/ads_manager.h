@@ -21,7 +21,7 @@
 #include <string>
 
 #include "platform/ads/ad_sdk.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

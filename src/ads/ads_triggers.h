@@ -3,7 +3,7 @@
 // is not settled, so for now these components do nothing: they let scenes
 // mark the places where a trigger belongs.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

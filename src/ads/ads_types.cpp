@@ -5,6 +5,7 @@
 #include "ads/ads_triggers.h"
 #include "ads/confirm_dialog.h"
 #include "ads/lockable_overlay.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ void ConfirmDialog::Ask(const std::string&, const std::string&, Answer callback)
 
 void ConfirmDialog::Close(bool ok) {
   if (root) root->SetActive(false);
-  engine().time().SetTimeScale(1);
+  world().time().SetTimeScale(1);
   Answer answer = std::exchange(_cb, nullptr);
   if (answer) answer(ok);
 }

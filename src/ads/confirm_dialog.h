@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/ui/ui.h"
 
 namespace game {

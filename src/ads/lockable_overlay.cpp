@@ -2,6 +2,7 @@
 
 #include "ads/unlock_bus.h"
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "ads/confirm_dialog.h"
 #include "ads/reward_ads.h"
 #include "ads/unlock_storage.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/ui/ui.h"
 

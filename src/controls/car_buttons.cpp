@@ -8,6 +8,7 @@
 #include "platform/core/fields.h"
 #include "platform/ui/input.h"
 #include "scenes/game_controller2.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 // while it reads the user's input: a car a mission took the wheel from (its
 // buttons are hidden then) ignores them.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/ui/ui.h"
 
 namespace game {

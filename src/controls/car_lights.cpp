@@ -2,6 +2,7 @@
 
 #include "controls/car_buttons.h"
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -72,7 +73,7 @@ void CarLights::OnFirstFrame() {
   audioS = gameObject().AddComponent<platform::AudioSource>();
   audioS->clip = horn;
 
-  platform::GameObject* main = engine().FindWithTag("MAIN");
+  platform::GameObject* main = world().FindWithTag("MAIN");
   const CarButtons* buttons = main ? main->GetComponent<CarButtons>() : nullptr;
   if (!buttons) return;
   btnLeftLight = buttons->btnLeftLight;
@@ -84,7 +85,7 @@ void CarLights::OnFirstFrame() {
 }
 
 void CarLights::OnFrame() {
-  time -= engine().time().deltaTime();
+  time -= world().time().deltaTime();
   // The right side reads the clock as the left side left it, so in the frame
   // the clock wraps it is reset there too.
   Blink(kLeft);

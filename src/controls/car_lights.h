@@ -13,7 +13,7 @@
 
 #include "platform/data/assets.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/render/rendering.h"
 #include "platform/ui/ui.h"
 

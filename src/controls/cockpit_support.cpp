@@ -5,6 +5,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/game_controller.h"
 #include "scenes/game_controller2.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // What the cockpit gauges and buttons share: the player's car, found through
 // the scene's main object, the car the player is driving, and the needle rule.
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 class VehicleController;

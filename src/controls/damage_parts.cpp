@@ -1,6 +1,7 @@
 #include "controls/damage_parts.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ void DamageParts::SetNoDamageParts() {
 }
 
 void DamageParts::Send(platform::MessageName message, const platform::Value& arg) {
-  engine().SendMessage(gameObject(), message, arg, platform::MessageMode::ReceiverExpected);
+  world().SendMessage(gameObject(), message, arg, platform::MessageMode::ReceiverExpected);
 }
 
 }  // namespace game

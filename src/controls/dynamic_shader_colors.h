@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/fields.h"
 #include "platform/render/rendering.h"
 

@@ -8,7 +8,7 @@
 // The car found is kept while it is still driven by the player, and looked
 // up again once it is not.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/ui/ui.h"
 
 namespace game {

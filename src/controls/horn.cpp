@@ -1,6 +1,7 @@
 #include "controls/horn.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 

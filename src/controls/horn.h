@@ -4,7 +4,7 @@
 
 #include "platform/data/assets.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/key_axes.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 
@@ -49,7 +50,7 @@ void MobileButtons::Describe(platform::TypeBuilder<MobileButtons>& t) {
 }
 
 void MobileButtons::OnCreated() {
-  cam = engine().FindObjectOfType<platform::VehicleCamera>();
+  cam = world().FindObjectOfType<platform::VehicleCamera>();
   originBrakeButton = MakeHomeMarker(brakeButton);
   originHandbrakeButton = MakeHomeMarker(handbrakeButton);
 }
@@ -136,7 +137,7 @@ platform::Ref<platform::Transform> MobileButtons::MakeHomeMarker(
     const platform::Ref<platform::VehicleButtonControl>& button) {
   if (!button) return nullptr;
   platform::Transform& original = button->transform();
-  platform::GameObject* copy = engine().Instantiate(original.gameObject(), original.parent());
+  platform::GameObject* copy = world().Instantiate(original.gameObject(), original.parent());
   copy->SetActive(false);
   return platform::Ref<platform::Transform>(&copy->transform(), copy->handle());
 }

@@ -21,7 +21,7 @@
 
 #include <string_view>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/vehicle/vehicle_button_control.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_settings.h"

@@ -3,6 +3,7 @@
 #include "controls/cockpit_support.h"
 #include "controls/mobile_buttons.h"
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ MobileButtons* PlayerCarInput::ActivePanel() const {
 }
 
 void PlayerCarInput::OnFirstFrame() {
-  const auto found = engine().FindObjectsOfType<platform::VehicleController>(true);
+  const auto found = world().FindObjectsOfType<platform::VehicleController>(true);
   controllers.assign(found.begin(), found.end());
 }
 

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game {

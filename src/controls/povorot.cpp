@@ -1,6 +1,7 @@
 #include "controls/povorot.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ void Povorot::OnFirstFrame() { timer = speed; }
 
 void Povorot::OnFrame() {
   if (!target) return;
-  timer -= engine().time().deltaTime();
+  timer -= world().time().deltaTime();
   if (timer > 0) return;
   timer = speed;
   target->SetActive(!target->activeSelf());

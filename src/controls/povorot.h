@@ -2,7 +2,7 @@
 // A free-running blinker: while enabled it switches its target on and off,
 // `speed` seconds (scaled time) each way; disabled, it leaves the target off.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include "platform/core/fields.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

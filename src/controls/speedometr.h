@@ -8,7 +8,7 @@
 // - Every frame the needle turns between minAnglePointer (0 km/h) and
 //   maxAnglePointer (topSpeed and above): local rotation -angle about z.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/render/rendering.h"
 
 namespace game {

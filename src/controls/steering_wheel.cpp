@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/fields.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 
@@ -105,7 +106,7 @@ void SteeringWheel::OnFrame() {
     FollowFinger();
   }
   ShowAngle();
-  engine().SendMessage(gameObject(), kSetWheelInput, GetInput(), platform::MessageMode::NoReceiverRequired);
+  world().SendMessage(gameObject(), kSetWheelInput, GetInput(), platform::MessageMode::NoReceiverRequired);
 }
 
 bool SteeringWheel::ReturnTowardsCentre() {

@@ -23,7 +23,7 @@
 //   scheme makes it useless, and a scheme of 0 or more also disables it.
 //   Scheme 2 does not enable it again.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/ui/ui.h"
 

@@ -8,7 +8,7 @@
 //   it on the object, the needle shows the engine speed of the same frame.
 
 #include "controls/tachometr.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include "controls/cockpit_support.h"
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 

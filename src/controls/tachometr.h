@@ -7,7 +7,7 @@
 // - `image` is the sprite renderer of its own object, looked up at the first
 //   frame; the needle works without one, as an interface picture.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/render/rendering.h"
 
 namespace game {

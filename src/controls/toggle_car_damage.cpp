@@ -4,6 +4,7 @@
 #include "platform/data/prefs_store.h"
 #include "platform/ui/ui.h"
 #include "scenes/game_controller.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void ToggleCarDamage::OnCarDamageToggle(bool damage) { carDamage = damage; }
 
 void ToggleCarDamage::OnBtnOk() {
   SaveSetting();
-  platform::GameObject* main = engine().FindWithTag("MAIN");
+  platform::GameObject* main = world().FindWithTag("MAIN");
   if (auto* missionScene = main ? main->GetComponent<GameController>() : nullptr) missionScene->SetCarDamage(carDamage);
 }
 

@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "platform/data/prefs_store.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "scenes/game_controller2.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -56,7 +57,7 @@ void ToggleControls::SetVehicleScheme(int type) {
 void ToggleControls::SetControlType(int type) {
   CurrentControlType(type);
   SetVehicleScheme(type);
-  auto* freeRide = engine().FindObjectOfType<GameController2>();
+  auto* freeRide = world().FindObjectOfType<GameController2>();
   if (freeRide && freeRide->mobileButtons) freeRide->mobileButtons->RefreshControllersUI();
 }
 

@@ -9,7 +9,7 @@
 // - Listens to the fuel service while enabled; a car enabled while the tank
 //   is empty starts capped. The cap is not lifted on disable.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/fields.h"
 #include "platform/vehicle/vehicle_controller.h"

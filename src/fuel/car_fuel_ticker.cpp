@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fuel/fuel_service.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void CarFuelTicker::OnFrame() {
   if (active == this) {
     const bool drain = !requireMoving || CurrentSpeedKmh() >= std::max(minSpeedKmh, 0.0f);
     FuelService::SetDraining(drain);
-    if (drain) FuelService::Tick(engine().time().deltaTime());
+    if (drain) FuelService::Tick(world().time().deltaTime());
   } else if (!active) {
     TryBecomeActive();
   }

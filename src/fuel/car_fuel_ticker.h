@@ -11,7 +11,7 @@
 //   whether or not it was active; one whose object was destroyed counts as
 //   none (the role is held by a generation-checked reference).
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/fields.h"
 #include "platform/physics/physics.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fuel/fuel_service.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ void FuelCanPickup::DoPickup() {
   if (respawn) {
     Schedule(std::max(respawnSeconds, kMinRespawnSeconds), [this] { Respawn(); });
   } else if (consumeOnPickup) {
-    engine().Destroy(&gameObject(), kDestroyDelaySeconds);
+    world().Destroy(&gameObject(), kDestroyDelaySeconds);
   } else {
     MakeAvailable();
   }

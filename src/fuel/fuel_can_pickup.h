@@ -11,7 +11,7 @@
 //   switched off and on again, so that whatever it carries starts afresh.
 
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/fields.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "fuel/fuel_service.h"
+#include "platform/core/world.h"
 
 namespace game {
 

@@ -23,7 +23,7 @@
 
 #include "ads/confirm_dialog.h"
 #include "ads/reward_ads.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/fields.h"
 #include "platform/ui/ui.h"

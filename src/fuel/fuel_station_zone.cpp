@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "fuel/fuel_service.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -94,7 +95,7 @@ platform::Routine FuelStationZone::RefuelCoroutine() {
   if (pauseDrainWhileRefueling) FuelService::SetDraining(false);
   const float rate = 1 / std::max(fullRefuelSeconds, kMinRefuelSeconds);
   while (!RefuelShouldEnd()) {
-    FuelService::AddFuel01(rate * engine().time().deltaTime());
+    FuelService::AddFuel01(rate * world().time().deltaTime());
     ShowProgress();
     // Reaching the end level ends the fill at once: below some 56 frames a
     // second the car's ticker drains more than what is left to that level in

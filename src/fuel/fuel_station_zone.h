@@ -23,7 +23,7 @@
 // - Switching the station's object off ends its overlaps without leave
 //   events and stops its routine, so the fill ends as if the car had left.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/fields.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"

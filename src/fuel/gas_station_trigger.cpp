@@ -1,4 +1,5 @@
 #include "fuel/gas_station_trigger.h"
+#include "platform/core/world.h"
 
 namespace game {
 

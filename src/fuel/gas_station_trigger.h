@@ -3,7 +3,7 @@
 // collider whose own object is tagged "Player" entering shows `place`, one
 // leaving hides it. It does not touch the fuel.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/fields.h"
 #include "platform/physics/physics.h"
 

@@ -2,7 +2,7 @@
 
 #include "ads/ads_types.h"
 #include "game/game_types.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "menu/menu_types.h"
 #include "missions/missions_types.h"
 
-#include "platform/core/engine_types.h"
+#include "platform/engine/engine_types.h"
 #include "scenes/player_money.h"
 #include "scenes/scenes_types.h"
 #include "world/world_types.h"

@@ -3,7 +3,7 @@
 // has to be bought, its price, and its index in the garage's car list (the
 // index its tuning and paint are stored under).
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

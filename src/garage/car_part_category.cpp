@@ -4,6 +4,7 @@
 #include "garage/common_part.h"
 #include "platform/core/fields.h"
 #include "platform/data/prefs_store.h"
+#include "platform/core/world.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "garage/garage_gui_controller.h"
 #include "platform/data/prefs_store.h"
 #include "platform/ui/ui.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -91,7 +92,7 @@ void ColorSetting::OpenedRewardColor() {
 }
 
 void ColorSetting::OpenedTimeColor() {
-  const DailyBonus* bonus = engine().FindObjectOfType<DailyBonus>();
+  const DailyBonus* bonus = world().FindObjectOfType<DailyBonus>();
   if (!bonus || !Colour(bonus->colorNum)) return;
   colorNum = bonus->colorNum;
   Store().WriteInt(ColorStateKey(carNum, colorNum), static_cast<int>(ColorState::Opened));
@@ -132,7 +133,7 @@ void ColorSetting::ShowLockOf(int index) {
 }
 
 void ColorSetting::ShowDialog(platform::Ref<platform::GameObject> GarageGUIController::*dialog) {
-  platform::GameObject* main = engine().FindWithTag("MAIN");
+  platform::GameObject* main = world().FindWithTag("MAIN");
   auto* gui = main ? main->GetComponent<GarageGUIController>() : nullptr;
   if (gui) GarageGUIController::SetShown(gui->*dialog, true);
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "garage/color_state.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/fields.h"
 #include "platform/data/assets.h"
 #include "platform/render/rendering.h"

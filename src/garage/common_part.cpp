@@ -1,6 +1,7 @@
 #include "garage/common_part.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 //   copies are drawn and collide on, with the copy's direct children.
 
 #include "garage/car_part_category.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/data/assets.h"
 
 namespace game {

@@ -8,7 +8,8 @@
 #include "garage/garage_controller.h"
 #include "platform/core/fields.h"
 #include "platform/data/prefs_store.h"
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -75,7 +76,7 @@ void DailyBonus::OnFrame() {
   if (timer) timer->text = formattedTime;
   if (timer2) timer2->text = formattedTime;
   if (dateLate < now) {
-    if (auto* garage = engine().FindObjectOfType<GarageController>()) garage->OpenedTimeColor();
+    if (auto* garage = world().FindObjectOfType<GarageController>()) garage->OpenedTimeColor();
     isWorked = false;
   }
 }

@@ -19,7 +19,7 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/services/clock.h"
 #include "platform/ui/ui.h"
 

@@ -12,6 +12,7 @@
 #include "platform/services/http.h"
 #include "platform/ui/input.h"
 #include "scenes/player_money.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 
@@ -59,7 +60,7 @@ std::string GarageController::CarOpenKey(int index) { return "Car" + std::to_str
 void GarageController::OnCreated() {
   guiController = GetComponent<GarageGUIController>();
   money = GetComponent<PlayerMoney>();
-  tuningCtrl = engine().FindObjectOfType<TuningController>();
+  tuningCtrl = world().FindObjectOfType<TuningController>();
 }
 
 void GarageController::OnFirstFrame() {
@@ -143,11 +144,11 @@ void GarageController::OnBtnUnlockColor() {
 }
 
 void GarageController::OpenedRewardColor() {
-  if (auto* paint = engine().FindObjectOfType<ColorSetting>()) paint->OpenedRewardColor();
+  if (auto* paint = world().FindObjectOfType<ColorSetting>()) paint->OpenedRewardColor();
 }
 
 void GarageController::OpenedTimeColor() {
-  if (auto* paint = engine().FindObjectOfType<ColorSetting>()) paint->OpenedTimeColor();
+  if (auto* paint = world().FindObjectOfType<ColorSetting>()) paint->OpenedTimeColor();
   if (guiController && guiController->dialogTimeRemain && guiController->dialogTimeRemain->activeSelf())
     GarageGUIController::SetShown(guiController->dialogTimeRemain, false);
 }

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/fields.h"
 
 namespace game {

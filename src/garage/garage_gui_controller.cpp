@@ -1,6 +1,7 @@
 #include "garage/garage_gui_controller.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 

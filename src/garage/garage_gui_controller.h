@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/ui/ui.h"
 #include "scenes/money_display.h"
 #include "scenes/money_flash.h"

@@ -4,7 +4,7 @@
 // option chosen instead sets its own material. A model without a renderer
 // is left alone.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/render/rendering.h"
 
 namespace game {

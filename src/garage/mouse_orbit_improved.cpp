@@ -2,6 +2,7 @@
 
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ void MouseOrbitImproved::Describe(platform::TypeBuilder<MouseOrbitImproved>& t) 
 
 void MouseOrbitImproved::ManualRotate() {
   isManualRotate = true;
-  startTime = static_cast<float>(engine().time().timeSinceLevelLoad());
+  startTime = static_cast<float>(world().time().timeSinceLevelLoad());
   endTime = startTime + delay;
 }
 
@@ -62,7 +63,7 @@ void MouseOrbitImproved::OnFrame() {
 
 // The pause clock counts scaled time on from the last touch.
 void MouseOrbitImproved::Circle() {
-  const float dt = engine().time().deltaTime();
+  const float dt = world().time().deltaTime();
   if (isManualRotate) {
     startTime += dt;
     if (startTime > endTime) isManualRotate = false;

@@ -18,7 +18,7 @@
 //   a pinch that changes nothing (pinchSpeed 0) leaves a distance set outside
 //   the bounds as it is.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/fields.h"
 #include "platform/ui/input.h"
 

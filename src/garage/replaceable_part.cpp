@@ -4,6 +4,7 @@
 #include "garage/common_part.h"
 #include "platform/core/fields.h"
 #include "platform/render/rendering.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void ReplaceablePart::ShowTuningPart() {
   }
   const platform::Vec3 at = mountPoint ? mountPoint->position() : platform::Vec3::Zero();
   const platform::Quat turned = mountPoint ? mountPoint->rotation() : platform::Quat::Identity();
-  platform::GameObject* copy = engine().Instantiate(*tuningPart, at, turned);
+  platform::GameObject* copy = world().Instantiate(*tuningPart, at, turned);
   if (chassis) {
     copy->transform().SetLocalScale(chassis->localScale());
     copy->transform().SetParent(chassis.get(), true);

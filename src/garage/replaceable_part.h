@@ -12,7 +12,7 @@
 // - The car root (three levels above) is taken when enabled.
 // - "PaintPart" is answered and does nothing.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

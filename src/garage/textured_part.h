@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/data/assets.h"
 
 namespace game {

@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "scenes/game_controller.h"
 #include "scenes/game_controller2.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 
@@ -107,12 +108,12 @@ void TuningController::OnCreated() {
   FillCategoriesCell();
   FillPartsCell();
   HidePartsCell();
-  garageGuiCtrl = engine().FindObjectOfType<GarageGUIController>(true);
+  garageGuiCtrl = world().FindObjectOfType<GarageGUIController>(true);
 }
 
 void TuningController::OnFirstFrame() {
   if (isGarage) return;
-  Schedule(engine().time().deltaTime(), [this] { SetCurrentCarGame(); });
+  Schedule(world().time().deltaTime(), [this] { SetCurrentCarGame(); });
 }
 
 // ---- the car -------------------------------------------------------------------
@@ -141,7 +142,7 @@ void TuningController::SetCurrentCarGarage(GameObject* car) {
 }
 
 void TuningController::SetCurrentCarGame() {
-  GameObject* car = engine().FindWithTag("Player");
+  GameObject* car = world().FindWithTag("Player");
   if (!car) return;
   currentCar = car;
   const std::vector<GameObject*> children = car->children();
@@ -313,7 +314,7 @@ void TuningController::ChoosePart(CarPartCategory& category) {
 }
 
 void TuningController::SendOnBtnPart(CommonPart& part, bool chosen) {
-  engine().SendMessage(part.gameObject(), kOnBtnPart, chosen, platform::MessageMode::ReceiverExpected);
+  world().SendMessage(part.gameObject(), kOnBtnPart, chosen, platform::MessageMode::ReceiverExpected);
 }
 
 void TuningController::OnBtnColor(int num) {
@@ -321,7 +322,7 @@ void TuningController::OnBtnColor(int num) {
   for (const auto& category : usedCarPartCategories) {
     if (!category) continue;
     for (const auto& part : category->parts)
-      if (part) engine().SendMessage(part->gameObject(), kPaintPart, {}, platform::MessageMode::NoReceiverRequired);
+      if (part) world().SendMessage(part->gameObject(), kPaintPart, {}, platform::MessageMode::NoReceiverRequired);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "garage/common_part.h"
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ platform::GameObject* WheelPart::MakeWheel(size_t i) {
   platform::Transform* mountPoint = mountPoints[i].get();
   if (!mountPoint) return nullptr;
   const platform::Quat turn = i < rotation.size() ? platform::Quat::Euler(rotation[i]) : platform::Quat::Identity();
-  platform::GameObject* wheel = engine().Instantiate(*wheelPart, mountPoint->position(), mountPoint->rotation() * turn);
+  platform::GameObject* wheel = world().Instantiate(*wheelPart, mountPoint->position(), mountPoint->rotation() * turn);
   wheel->transform().SetParent(mountPoint, true);
   if (scale != 0) wheel->transform().SetLocalScale(wheel->transform().localScale() * scale);
   if (brakeDisc) MoveOutBrakeDisc(*wheel, *mountPoint);

@@ -1,4 +1,5 @@
 #include "menu/bring_to_top.h"
+#include "platform/core/world.h"
 
 namespace game {
 

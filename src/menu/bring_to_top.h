@@ -3,7 +3,7 @@
 // each time it is enabled it moves to the last place among its parent's
 // children, which are drawn in order.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 
 #include "fuel/fuel_service.h"
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void ButtonScale::OnFrame() {
     rt->SetLocalScale(platform::Vec3::One());
     return;
   }
-  const float dt = std::min(engine().time().unscaledDeltaTime(), kMaxFrameTime);
+  const float dt = std::min(world().time().unscaledDeltaTime(), kMaxFrameTime);
   platform::Vec3 scale = rt->localScale();
   if (scale.x < 1) down = false;
   if (scale.x > kTopScale) down = true;

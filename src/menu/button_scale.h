@@ -12,7 +12,7 @@
 //   destroyed, switched on or not.
 // - Without a rectangle on its object it does nothing.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/event.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/ui/input.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

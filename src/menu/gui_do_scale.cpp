@@ -3,6 +3,7 @@
 #include "platform/core/fields.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 // animation of the rectangle where it is.
 // Without an image or a rectangle on its object nothing moves.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/data/prefs_store.h"
 #include "platform/ui/ui.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -27,12 +28,12 @@ void Level::ShowLockMarks() {
 
 void Level::OnBtnLevel() {
   static const platform::MessageName kPressed("OnBtnLevelPressed");
-  platform::GameObject* main = engine().FindWithTag("MAIN");
+  platform::GameObject* main = world().FindWithTag("MAIN");
   if (!main) {
     platform::Log::Error("message OnBtnLevelPressed has no receiver: no object is tagged MAIN");
     return;
   }
-  engine().SendMessage(*main, kPressed, platform::Value(&gameObject()));
+  world().SendMessage(*main, kPressed, platform::Value(&gameObject()));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "menu/level.h"
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ void LevelButtonReceiver::Describe(platform::TypeBuilder<LevelButtonReceiver>& t
 }
 
 void LevelButtonReceiver::OnCreated() {
-  if (!selectLevel) selectLevel = engine().FindObjectOfType<SelectLevelController>(true);
+  if (!selectLevel) selectLevel = world().FindObjectOfType<SelectLevelController>(true);
 }
 
 void LevelButtonReceiver::OnBtnLevelPressed(platform::GameObject* levelButton) {

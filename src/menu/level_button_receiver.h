@@ -14,7 +14,7 @@
 // of its own rather than a second operation of the selection.
 
 #include "menu/select_level_controller.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/services/desktop.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 // newVersionCode defaults to this build's own code, taken from the project
 // version when the game is built, so a scene need not repeat it.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/fields.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 
@@ -53,7 +54,7 @@ void ScreenFader1::OnCreated() {
 void ScreenFader1::OnFrame() {
   if (!image) return;
   const Channels current = ToChannels(image->color);
-  const float t = platform::mathf::Clamp01(fadeSpeed * static_cast<float>(engine().time().time()));
+  const float t = platform::mathf::Clamp01(fadeSpeed * static_cast<float>(world().time().time()));
   const Channels& target = up ? colorBlack : colorWhite;
   image->color = ToColor({StepTowards(current.r, target.r, t), StepTowards(current.g, target.g, t),
                           StepTowards(current.b, target.b, t), StepTowards(current.a, target.a, t)});

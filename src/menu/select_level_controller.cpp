@@ -1,6 +1,7 @@
 #include "menu/select_level_controller.h"
 
 #include "platform/core/fields.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

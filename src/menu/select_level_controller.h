@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
 #include "platform/services/desktop.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void Utils::LoadScene(std::string scene) { engine().LoadScene(std::move(scene));
 void Utils::OpenUrl(std::string url) { platform::OpenUrl(url); }
 
 void Utils::OnPause(bool pause) {
-  engine().time().SetTimeScale(pause ? kFrozenTimeScale : 1);
+  world().time().SetTimeScale(pause ? kFrozenTimeScale : 1);
   engine().audio().SetPaused(pause);
 }
 

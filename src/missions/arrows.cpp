@@ -1,6 +1,7 @@
 #include "missions/arrows.h"
 
 #include "platform/render/rendering.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -16,12 +17,12 @@ void Arrows::Describe(platform::TypeBuilder<Arrows>& t) {
 
 void Arrows::OnFirstFrame() {
   mr = GetComponent<platform::Renderer>();
-  currentTime = static_cast<float>(engine().time().realtimeSinceStartup());
+  currentTime = static_cast<float>(world().time().realtimeSinceStartup());
   nextTime = currentTime + delay;
 }
 
 void Arrows::OnFrame() {
-  currentTime += engine().time().deltaTime();
+  currentTime += world().time().deltaTime();
   if (currentTime > nextTime) Change();
 }
 

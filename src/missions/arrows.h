@@ -4,7 +4,7 @@
 // `texture2`. While the game is frozen it does not change.
 
 #include "platform/data/assets.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace platform {
 class Renderer;

@@ -4,6 +4,7 @@
 #include "platform/core/fields.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -69,7 +70,7 @@ void CheckCube::Fire() {
   platform::GameObject* point = myTransformParent.get();
   platform::GameObject* receiver = point ? point->parent() : nullptr;
   if (!receiver) return;
-  engine().SendMessage(*receiver, onTriggerMessage, platform::Value(point), platform::MessageMode::ReceiverExpected);
+  world().SendMessage(*receiver, onTriggerMessage, platform::Value(point), platform::MessageMode::ReceiverExpected);
 }
 
 void CheckCube::Spin(bool spin) {

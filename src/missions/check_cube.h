@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace platform {
 class Collider;

@@ -3,6 +3,7 @@
 #include "missions/check_cube.h"
 #include "platform/core/fields.h"
 #include "platform/physics/physics.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void Checkpoint::OnTriggerEnter(platform::Collider& other) {
   isTriggered = true;
   gameObject().SetActive(false);
   if (platform::GameObject* chain = gameObject().parent())
-    engine().SendMessage(*chain, kCheckpointTriggered, {}, platform::MessageMode::ReceiverExpected);
+    world().SendMessage(*chain, kCheckpointTriggered, {}, platform::MessageMode::ReceiverExpected);
 }
 
 }  // namespace game

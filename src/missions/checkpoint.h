@@ -3,7 +3,7 @@
 // itself passed, switches itself off and tells its parent
 // "CheckpointTriggered".
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace platform {
 class Collider;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ void Checkpoints::Describe(platform::TypeBuilder<Checkpoints>& t) {
 }
 
 void Checkpoints::OnFirstFrame() {
-  main = engine().FindWithTag("MAIN");
+  main = world().FindWithTag("MAIN");
   if (!checkpoints.empty() && checkpoints[0]) checkpoints[0]->SetActive(true);
 }
 
@@ -29,7 +30,7 @@ void Checkpoints::CheckpointTriggered() {
   const bool more = count < checkpoints.size();
   if (more && checkpoints[count]) checkpoints[count]->SetActive(true);
   if (main)
-    engine().SendMessage(*main, more ? kCheckpointTriggered : kFinishLineTriggered,
+    world().SendMessage(*main, more ? kCheckpointTriggered : kFinishLineTriggered,
                          platform::Value(std::to_string(countFindedCheckpoints)),
                          platform::MessageMode::ReceiverExpected);
 }

@@ -1,6 +1,7 @@
 #include "missions/cp_controller.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ void CpController::SetLevel(int _indexCurrentLevel) {
 
 void CpController::CheckpointTriggered() {
   if (checkpoints)
-    engine().SendMessage(*checkpoints, kCheckpointTriggered, {}, platform::MessageMode::ReceiverExpected);
+    world().SendMessage(*checkpoints, kCheckpointTriggered, {}, platform::MessageMode::ReceiverExpected);
 }
 
 }  // namespace game

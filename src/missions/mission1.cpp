@@ -4,6 +4,7 @@
 #include "platform/core/fields.h"
 #include "scenes/game_controller.h"
 #include "scenes/gui_controller.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "scenes/game_controller.h"
 #include "scenes/gui_controller.h"
 #include "scenes/timer.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 //   mission won and accepted again would open where the last one ended, with
 //   no pick-up and a delivery point that pays again or never answers.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "platform/physics/physics.h"
 #include "scenes/game_controller.h"
 #include "scenes/gui_controller.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 
@@ -56,8 +57,8 @@ void Mission4::ParkFoundCar() {
   platform::GameObject* car = carToDelivery.get();
   if (!car) return;
   StopCar(car);
-  engine().SendMessage(*car, kReadUserInput, platform::Value(false), kExpected);
-  engine().SendMessage(*car, kSetDeformation, {}, kExpected);
+  world().SendMessage(*car, kReadUserInput, platform::Value(false), kExpected);
+  world().SendMessage(*car, kSetDeformation, {}, kExpected);
   if (startPoint)
     car->transform().SetPositionAndRotation(startPoint->transform().position(), startPoint->transform().rotation());
 }
@@ -111,8 +112,8 @@ void Mission4::HandBack() {
 }
 
 void Mission4::MoveControl(platform::GameObject* parked, platform::GameObject* driven) {
-  if (parked) engine().SendMessage(*parked, kReadUserInput, platform::Value(false), kExpected);
-  if (driven) engine().SendMessage(*driven, kReadUserInput, platform::Value(true), kExpected);
+  if (parked) world().SendMessage(*parked, kReadUserInput, platform::Value(false), kExpected);
+  if (driven) world().SendMessage(*driven, kReadUserInput, platform::Value(true), kExpected);
 }
 
 void Mission4::ShowDrivingHud(bool show) {
@@ -127,7 +128,7 @@ void Mission4::ShowDrivingHud(bool show) {
 platform::GameObject* Mission4::PlayerCar() const { return gameCtrl ? gameCtrl->GetPlayerCar() : nullptr; }
 
 void Mission4::SendToCamera(platform::MessageName message, const platform::Value& arg) {
-  if (platform::GameObject* camera = engine().FindWithTag("MainCamera")) engine().SendMessage(*camera, message, arg, kExpected);
+  if (platform::GameObject* camera = world().FindWithTag("MainCamera")) world().SendMessage(*camera, message, arg, kExpected);
 }
 
 }  // namespace game

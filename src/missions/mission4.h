@@ -7,7 +7,7 @@
 // the result hands everything back. Every enabling starts the search afresh;
 // a delivery after the time-out does not win.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "scenes/game_controller.h"
 #include "scenes/gui_controller.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

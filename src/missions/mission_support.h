@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "missions/mission_support.h"
 #include "scenes/game_controller.h"
 #include "scenes/gui_controller.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 
@@ -61,7 +62,7 @@ void MissionsController::OnBtnBriefOk() {
   SetMissionPanel(curLevel, true);
   if (platform::GameObject* object = row->missionObject.get()) {
     object->SetActive(true);
-    engine().SendMessage(*object, kMoneyAward, platform::Value(row->moneyAward), kToMission);
+    world().SendMessage(*object, kMoneyAward, platform::Value(row->moneyAward), kToMission);
   }
   HideMissionPoints();
 }
@@ -78,7 +79,7 @@ void MissionsController::OnBtnContinueMissionComplete(bool withReward) {
   teardown_ = StartRoutine(DisableMissionObjects());
   if (const MissionDef2* row = Current())
     if (platform::GameObject* object = row->missionObject.get())
-      engine().SendMessage(*object, kOnBtnContinue, platform::Value(withReward), kToMission);
+      world().SendMessage(*object, kOnBtnContinue, platform::Value(withReward), kToMission);
   RestoreMissionPoints();
 }
 
@@ -102,7 +103,7 @@ void MissionsController::FinishPendingTeardown() {
 void MissionsController::TimeIsOut() {
   if (const MissionDef2* row = Current())
     if (platform::GameObject* object = row->missionObject.get())
-      engine().SendMessage(*object, kTimeIsOut, {}, kToMission);
+      world().SendMessage(*object, kTimeIsOut, {}, kToMission);
 }
 
 const MissionDef2* MissionsController::Row(int level) const {

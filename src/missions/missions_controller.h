@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/data/assets.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void Navigator::OnPhysicsStep() {
   if (!target || !myTransform) return;
   platform::Transform& arrow = myTransform->transform();
   const platform::Vec3 direction = targetCalc - arrow.position();
-  const float step = kTurnRadiansPerSecond * engine().time().deltaTime();
+  const float step = kTurnRadiansPerSecond * world().time().deltaTime();
   const platform::Vec3 facing = RotateTowards(arrow.forward(), direction, step);
   arrow.SetRotation(platform::Quat::LookRotation(facing, platform::Vec3::Up()));
 }

@@ -3,7 +3,7 @@
 // towards the goal's position taken at SetTarget, by at most 7 radians per
 // second, with the world's up as up. A goal that moves later is not followed.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "platform/core/fields.h"
 #include "platform/data/prefs_store.h"
 #include "scenes/game_controller.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void PrizeMoney::Describe(platform::TypeBuilder<PrizeMoney>& t) {
 }
 
 void PrizeMoney::OnCreated() {
-  platform::GameObject* main = engine().FindWithTag("MAIN");
+  platform::GameObject* main = world().FindWithTag("MAIN");
   gameCtrl = main ? main->GetComponent<GameController>() : nullptr;
   pack.assign(gameObject().children().begin(), gameObject().children().end());
   Load();

@@ -1,6 +1,7 @@
 #include "missions/rotate.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void Rotate::OnFrame() {
     SetEnabled(false);
     return;
   }
-  if (myTransform) myTransform->transform().Rotate({0, rotateSpeed * engine().time().deltaTime(), 0});
+  if (myTransform) myTransform->transform().Rotate({0, rotateSpeed * world().time().deltaTime(), 0});
 }
 
 }  // namespace game

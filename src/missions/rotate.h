@@ -3,7 +3,7 @@
 // about its own up axis on scaled time, so it stands still while the game is
 // frozen. A speed of 0 or less switches the spinner off at its next step.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "missions/check_cube.h"
 #include "platform/physics/physics.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ const platform::MessageName kStartRace("StartRace");
 void StartPoint::OnTriggerLeave(platform::Collider& other) {
   if (!IsPlayer(other)) return;
   if (platform::GameObject* race = gameObject().parent())
-    engine().SendMessage(*race, kStartRace, {}, platform::MessageMode::ReceiverExpected);
+    world().SendMessage(*race, kStartRace, {}, platform::MessageMode::ReceiverExpected);
   gameObject().SetActive(false);
 }
 

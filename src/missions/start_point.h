@@ -3,7 +3,7 @@
 // when the player's car leaves it, it tells its parent "StartRace" and
 // switches itself off, so it reacts once per activation.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace platform {
 class Collider;

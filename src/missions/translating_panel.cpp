@@ -1,6 +1,7 @@
 #include "missions/translating_panel.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -40,14 +41,14 @@ platform::Routine TranslatingPanel::HudRaceSetInactive() {
 void TranslatingPanel::Slide(platform::Vec3 from, platform::Vec3 to) {
   start = from;
   end = to;
-  startTime = static_cast<float>(engine().time().time());
+  startTime = static_cast<float>(world().time().time());
   journeyLength = platform::Distance(start, end);
   isMoving = true;
 }
 
 void TranslatingPanel::OnFrame() {
   if (!isMoving || !myTrans) return;
-  const float elapsed = static_cast<float>(engine().time().time()) - startTime;
+  const float elapsed = static_cast<float>(world().time().time()) - startTime;
   const float fraction = platform::mathf::Clamp01(elapsed * speed / journeyLength);
   const platform::Vec3 position = start + (end - start) * fraction;
   myTrans->transform().SetLocalPosition(position);

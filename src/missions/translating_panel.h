@@ -5,7 +5,7 @@
 // `delayBeforeHide` first, and a hide already waiting is not cancelled by a
 // later show. The panel stays active: it only moves.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

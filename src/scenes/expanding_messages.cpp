@@ -1,6 +1,7 @@
 #include "scenes/expanding_messages.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ void ExpandingMessages::Describe(platform::TypeBuilder<ExpandingMessages>& t) {
 }
 
 void ExpandingMessages::OnFrame() {
-  const float dt = engine().time().deltaTime();
+  const float dt = world().time().deltaTime();
   const float growth = dt * speed;
   rect_->SetLocalScale(rect_->localScale() + platform::Vec3{growth, growth, growth});
   alpha -= 0.5f * dt;

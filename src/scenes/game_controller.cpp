@@ -14,6 +14,7 @@
 #include "scenes/gui_controller.h"
 #include "scenes/player_money.h"
 #include "scenes/timer.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 
@@ -116,12 +117,12 @@ void GameController::TimeIsOut() {
   // Losing must not depend on the missions controller: whatever goes wrong
   // in reaching it, the player still gets the lose panel.
   try {
-    for (platform::GameObject* root : std::vector<platform::GameObject*>(engine().roots()))
+    for (platform::GameObject* root : std::vector<platform::GameObject*>(world().roots()))
       if (platform::Component* missions = FindActiveComponent(*root, "MissionsController")) {
         // On this very object a named message would come back here, so then
         // only the missions controller is called.
-        if (&missions->gameObject() == &gameObject()) engine().CallOperation(*missions, "TimeIsOut");
-        else engine().SendMessage(missions->gameObject(), kTimeIsOut, {}, platform::MessageMode::NoReceiverRequired);
+        if (&missions->gameObject() == &gameObject()) world().CallOperation(*missions, "TimeIsOut");
+        else world().SendMessage(missions->gameObject(), kTimeIsOut, {}, platform::MessageMode::NoReceiverRequired);
         break;
       }
   } catch (const std::exception&) {
@@ -206,12 +207,12 @@ void GameController::ApplyStoredControlType() {
 }
 
 void GameController::Freeze() {
-  engine().time().SetTimeScale(kFrozenTimeScale);
+  world().time().SetTimeScale(kFrozenTimeScale);
   engine().audio().SetPaused(true);
 }
 
 void GameController::Resume() {
-  engine().time().SetTimeScale(1);
+  world().time().SetTimeScale(1);
   engine().audio().SetPaused(false);
 }
 

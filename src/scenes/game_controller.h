@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace platform {
 class RigidBody;

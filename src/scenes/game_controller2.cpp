@@ -11,6 +11,7 @@
 #include "platform/data/prefs_store.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "scenes/gui_controller2.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 
@@ -91,7 +92,7 @@ void GameController2::FindCarController(platform::GameObject* chosenCar) {
   // The chosen car may lie in a part of the scene not yet switched on, so
   // it is searched whatever its state.
   carController = chosenCar ? chosenCar->GetComponentInChildren<platform::VehicleController>(true)
-                            : engine().FindObjectOfType<platform::VehicleController>();
+                            : world().FindObjectOfType<platform::VehicleController>();
   curCar = nullptr;
   if (carController)
     curCar = platform::Ref<platform::Transform>(&carController->transform(), carController->gameObject().handle());
@@ -171,12 +172,12 @@ void GameController2::ToggleIndicator(platform::VehicleIndicatorState state) {
 }
 
 void GameController2::Freeze() {
-  engine().time().SetTimeScale(kFrozenTimeScale);
+  world().time().SetTimeScale(kFrozenTimeScale);
   engine().audio().SetPaused(true);
 }
 
 void GameController2::Resume() {
-  engine().time().SetTimeScale(1);
+  world().time().SetTimeScale(1);
   engine().audio().SetPaused(false);
 }
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace platform {

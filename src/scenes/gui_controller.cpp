@@ -1,6 +1,7 @@
 #include "scenes/gui_controller.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -130,7 +131,7 @@ void GUIController::ShowExpandingMessage(const std::string& msg) { Spawn(expandi
 
 void GUIController::Spawn(const platform::Ref<platform::GameObject>& original, const std::string& msg) {
   if (!original) return;
-  platform::GameObject* copy = engine().Instantiate(*original, platform::Vec3::Zero(), platform::Quat::Identity());
+  platform::GameObject* copy = world().Instantiate(*original, platform::Vec3::Zero(), platform::Quat::Identity());
   // Keeps the local values, so the copy sits where the canvas puts its origin.
   copy->transform().SetParent(canvas.get(), false);
   if (auto* label = copy->GetComponent<platform::Text>()) label->text = msg;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 

@@ -7,7 +7,7 @@
 // remembered the colour of the one before would leave the text in the flash
 // colour for good.
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/ui/ui.h"
 
 namespace game {

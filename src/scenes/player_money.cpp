@@ -7,6 +7,7 @@
 #include "platform/core/fields.h"
 #include "platform/data/prefs_store.h"
 #include "scenes/utilities.h"
+#include "platform/engine/engine.h"
 
 namespace game {
 

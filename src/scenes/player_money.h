@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "scenes/money_display.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "scenes/pop_up_message.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ platform::Routine PopUpMessage::Live() {
   text_ = GetComponent<platform::Text>();
   rect_->SetLocalPosition(platform::Vec3::Zero());
   co_await platform::Wait(lifeTime);
-  engine().Destroy(&gameObject());
+  world().Destroy(&gameObject());
 }
 
 void PopUpMessage::ShowFaded(platform::Color rgb) {

@@ -5,7 +5,7 @@
 // time later. Everything runs on scaled time, so a message stands still
 // while the game is frozen.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/ui/ui.h"
 
 namespace game {

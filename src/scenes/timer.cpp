@@ -7,6 +7,7 @@
 #include "platform/core/fields.h"
 #include "scenes/game_controller.h"
 #include "scenes/gui_controller.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void Timer::Describe(platform::TypeBuilder<Timer>& t) {
 }
 
 void Timer::OnCreated() {
-  if (platform::GameObject* main = engine().FindWithTag("MAIN")) {
+  if (platform::GameObject* main = world().FindWithTag("MAIN")) {
     gameCtrl = main->GetComponent<GameController>();
     guiCtrl = main->GetComponent<GUIController>();
   }
@@ -47,7 +48,7 @@ void Timer::StopTimer() { startTimer = false; }
 
 void Timer::OnFrame() {
   if (!startTimer) return;
-  timeLeft -= engine().time().deltaTime();
+  timeLeft -= world().time().deltaTime();
   if (timeLeft <= 0) {
     startTimer = false;
     timeLeft = 0;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

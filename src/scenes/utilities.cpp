@@ -1,7 +1,7 @@
 #include "scenes/utilities.h"
 
 #include "platform/services/digest.h"
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
 
 namespace game {
 

@@ -1,4 +1,5 @@
 #include "world/broken_lamp.h"
+#include "platform/core/world.h"
 
 #include <vector>
 
@@ -26,7 +27,7 @@ platform::Routine BrokenLamp::Blinking() {
   }
 }
 
-float BrokenLamp::RandomSeconds(float min, float max) { return engine().random().Range(min, max); }
+float BrokenLamp::RandomSeconds(float min, float max) { return world().random().Range(min, max); }
 
 void BrokenLamp::SwitchLights(bool on) {
   // A copy: switching a light may run callbacks that change the children.

@@ -12,7 +12,7 @@
 //   Disabling only the component leaves the flicker running: it belongs to
 //   the object.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

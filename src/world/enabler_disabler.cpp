@@ -2,6 +2,7 @@
 
 #include "missions/check_cube.h"
 #include "platform/core/fields.h"
+#include "platform/core/world.h"
 
 namespace game {
 

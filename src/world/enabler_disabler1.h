@@ -8,7 +8,7 @@
 //   the line names no object: "Enable ".
 // Sits on an object with a trigger collider.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 #include "platform/core/type.h"
 
 namespace game {

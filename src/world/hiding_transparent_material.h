@@ -9,7 +9,7 @@
 // - Only changes of visibility count: a renderer that is never seen leaves
 //   the scroller as it started.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/render/rendering.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void MovingTexture::OnFirstFrame() { rend = GetComponent<platform::Renderer>(); 
 void MovingTexture::OnFrame() {
   platform::Renderer* renderer = rend.get();
   if (!renderer || !renderer->enabled()) return;
-  const float offset = -scrollSpeed * static_cast<float>(engine().time().time());
+  const float offset = -scrollSpeed * static_cast<float>(world().time().time());
   renderer->material().SetTextureOffset(platform::Material::kMainTexture, {0, offset});
 }
 

@@ -8,7 +8,7 @@
 //   asset, so other signs with the same material are left alone.
 // - Without a renderer on its object it does nothing.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace platform {
 class Renderer;

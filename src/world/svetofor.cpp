@@ -2,6 +2,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/physics/physics.h"
+#include "platform/core/world.h"
 
 namespace game {
 

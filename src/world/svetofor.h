@@ -9,7 +9,7 @@
 //   change happens once and never reverses.
 // Sits on the light's object, beside its solid collider.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "platform/path/waypoint_mover.h"
 #include "platform/physics/physics.h"
 #include "world/traffic_wheels.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ void TrafficMove::Describe(platform::TypeBuilder<TrafficMove>& t) {
 void TrafficMove::OnFirstFrame() { TakeParts(); }
 
 void TrafficMove::TakeParts() {
-  player = engine().FindWithTag("Player");
+  player = world().FindWithTag("Player");
   myTrans = platform::Ref<platform::Transform>(&transform(), gameObject().handle());
   sm = GetComponent<platform::WaypointMover>();
   platform::Transform* body = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;

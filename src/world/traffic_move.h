@@ -41,7 +41,7 @@
 //   per-frame step is empty, so traffic never hides by distance.
 // - Any other collider, and a collider staying in the zone, change nothing.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace platform {
 class WaypointMover;

@@ -2,6 +2,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/render/rendering.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ void TrafficWheels::OnBecameInvisible() { rotate = false; }
 
 void TrafficWheels::OnFrame() {
   if (!rotate) return;
-  const float degrees = engine().time().deltaTime() * speed * kDegreesPerSpeed;
+  const float degrees = world().time().deltaTime() * speed * kDegreesPerSpeed;
   const platform::Quat turn = platform::Quat::AngleAxis(degrees, wheelDirection);
   Spin(forwardWheels, turn);
   Spin(rearWheels, turn);

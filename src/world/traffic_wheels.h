@@ -12,7 +12,7 @@
 //   on screen.
 // - A missing wheel group is skipped. Without a renderer the wheels never spin.
 
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace game {
 

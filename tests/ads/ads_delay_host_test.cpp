@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads_fixture.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ads/ads_manager.h"
 #include "ads/ads_types.h"
 #include "platform/ads/ad_sdk.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/prefs_store.h"
 

@@ -9,6 +9,7 @@
 
 #include "ads_fixture.h"
 #include "platform/services/desktop.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

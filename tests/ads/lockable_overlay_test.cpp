@@ -11,6 +11,7 @@
 #include "ads_fixture.h"
 #include "platform/ui/ui.h"
 #include "support/recorder.h"
+#include "platform/core/world.h"
 
 namespace {
 

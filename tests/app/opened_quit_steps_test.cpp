@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/core/fields.h"
+#include "platform/engine/behaviour.h"
 #include "runner_fixture.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/services/clock.h"
 #include "scenario.h"
 #include "runner_fixture.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "platform/core/world.h"
 
 namespace {
 

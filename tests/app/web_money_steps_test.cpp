@@ -3,10 +3,11 @@
 
 #include <memory>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/core/fields.h"
 #include "platform/data/prefs_store.h"
 #include "platform/services/http.h"
+#include "platform/engine/behaviour.h"
 #include "runner_fixture.h"
 
 namespace {

@@ -6,10 +6,11 @@
 
 #include "controls/damage_parts.h"
 #include "controls/toggle_car_damage.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/prefs_store.h"
 #include "platform/ui/ui.h"
+#include "platform/engine/behaviour.h"
 
 namespace {
 

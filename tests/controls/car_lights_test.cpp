@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "free_ride_fixture.h"
+#include "platform/core/world.h"
 
 namespace free_ride_testing {
 namespace {

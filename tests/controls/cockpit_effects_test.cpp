@@ -5,7 +5,7 @@
 #include "controls/povorot.h"
 #include "platform/data/assets.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/rendering.h"
 
 namespace {

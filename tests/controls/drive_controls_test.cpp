@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "free_ride_fixture.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace free_ride_testing {
 namespace {
@@ -12,8 +14,8 @@ class DriveControlsTest : public FreeRideScene {
   platform::VehicleSettings& Settings() { return platform::VehicleSettings::Current(); }
   // Takes the package's controls out of the frame, so their inputs stay as set.
   void HoldInputsStill() {
-    platform::Behaviour* controls[] = {gas, brake, left, right, handbrake, nos, wheel};
-    for (platform::Behaviour* c : controls) c->SetEnabled(false);
+    platform::Component* controls[] = {gas, brake, left, right, handbrake, nos, wheel};
+    for (platform::Component* c : controls) c->SetEnabled(false);
   }
   void ExpectHome() {
     EXPECT_EQ(ScreenOf(brake), brakeHome);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "free_ride_fixture.h"
+#include "platform/engine/engine.h"
 
 namespace free_ride_testing {
 namespace {

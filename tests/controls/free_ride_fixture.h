@@ -18,7 +18,7 @@
 #include "controls/toggle_controls.h"
 #include "platform/data/assets.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/input.h"
 #include "platform/physics/physics.h"
 #include "platform/data/prefs_store.h"

@@ -5,7 +5,7 @@
 #include "controls/speedometr.h"
 #include "controls/tachometer_feed.h"
 #include "controls/tachometr.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/prefs_store.h"
 #include "platform/physics/physics.h"

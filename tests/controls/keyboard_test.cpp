@@ -9,6 +9,7 @@
 
 #include "controls/player_car_input.h"
 #include "free_ride_fixture.h"
+#include "platform/engine/engine.h"
 
 namespace free_ride_testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "controls/hold_button.h"
 #include "controls/horn.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/data/assets.h"
 #include "platform/data/prefs_store.h"
 #include "platform/render/rendering.h"

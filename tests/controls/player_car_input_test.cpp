@@ -4,7 +4,7 @@
 
 #include "controls/mobile_buttons.h"
 #include "controls/player_car_input.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/core/value.h"
 #include "platform/vehicle/vehicle_controller.h"

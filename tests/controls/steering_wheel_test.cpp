@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "free_ride_fixture.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_wheel_control.h"
+#include "platform/engine/behaviour.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "fuel/car_fuel_ticker.h"
 #include "fuel_fixture.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuel_fixture.h"
+#include "platform/core/world.h"
 
 namespace {
 

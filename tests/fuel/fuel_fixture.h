@@ -12,7 +12,7 @@
 
 #include "fuel/fuel_service.h"
 #include "platform/services/clock.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"

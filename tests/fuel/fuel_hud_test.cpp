@@ -15,6 +15,7 @@
 #include "fuel/car_fuel_ticker.h"
 #include "fuel_fixture.h"
 #include "platform/ui/ui.h"
+#include "platform/core/world.h"
 
 namespace {
 

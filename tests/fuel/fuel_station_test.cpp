@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/ui/ui.h"
 #include "support/recorder.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "garage_fixture.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
 #include "platform/ui/ui.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

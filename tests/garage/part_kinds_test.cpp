@@ -11,6 +11,7 @@
 #include "garage/tuning_fixture.h"
 #include "garage/wheel_part.h"
 #include "platform/render/rendering.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "garage/tuning_fixture.h"
 #include "scenes/game_controller2.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "menu_fixture.h"
 #include "platform/services/clock.h"
 #include "platform/tween/tweens.h"
+#include "platform/core/world.h"
 
 namespace {
 

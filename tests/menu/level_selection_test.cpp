@@ -11,6 +11,7 @@
 #include "menu/select_level_controller.h"
 #include "menu_fixture.h"
 #include "platform/ui/input.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "menu_fixture.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/audio/audio.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "menu/strings.h"
 #include "menu_fixture.h"
 #include "platform/services/service_fields.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "missions/checkpoint.h"
 #include "missions/cp_controller.h"
 #include "trigger_fixture.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "missions/rotate.h"
 #include "missions/start_point.h"
 #include "trigger_fixture.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/engine/behaviour.h"
 
 namespace missions_testing {
 

@@ -5,6 +5,7 @@
 #include "missions/mission2.h"
 #include "missions/mission3.h"
 #include "missions/start_point.h"
+#include "platform/core/world.h"
 
 namespace {
 

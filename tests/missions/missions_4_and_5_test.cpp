@@ -3,6 +3,7 @@
 #include "mission_flow.h"
 #include "missions/mission4.h"
 #include "missions/mission5.h"
+#include "platform/core/world.h"
 
 namespace {
 

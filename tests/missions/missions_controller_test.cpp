@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "missions_scene.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "controls/follow_player_car.h"
 #include "missions/mission_support.h"
 #include "missions_scene.h"
+#include "platform/core/world.h"
 
 namespace {
 

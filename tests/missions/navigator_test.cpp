@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "missions/arrows.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/rendering.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "missions_scene.h"
 #include "platform/data/prefs_store.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "message_log.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
 

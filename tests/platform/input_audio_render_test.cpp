@@ -8,10 +8,11 @@
 
 #include "platform/data/assets.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/input.h"
 #include "platform/render/rendering.h"
 #include "platform/ui/ui.h"
+#include "platform/engine/behaviour.h"
 
 using platform::AudioChange;
 using platform::AudioSource;

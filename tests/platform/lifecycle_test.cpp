@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/behaviour.h"
 #include "support/recorder.h"
 
 using platform::Engine;

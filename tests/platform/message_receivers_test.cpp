@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/behaviour.h"
 
 using platform::Engine;
 using platform::GameObject;
@@ -31,7 +32,7 @@ class Ear : public platform::Behaviour {
     heard.push_back(name + " ping " + std::to_string(n));
     const OnPing action = std::exchange(onPing, OnPing::Nothing);
     if (action == OnPing::AddEar) gameObject().AddComponent<Ear>()->name = "late";
-    if (action == OnPing::PongOwnObject) engine().SendMessage(gameObject(), MessageName("Pong"));
+    if (action == OnPing::PongOwnObject) world().SendMessage(gameObject(), MessageName("Pong"));
   }
   void Pong() { heard.push_back(name + " pong"); }
 };

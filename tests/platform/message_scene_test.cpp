@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/behaviour.h"
 #include "support/recorder.h"
 
 using platform::Engine;
@@ -110,7 +111,7 @@ class Finder : public platform::Behaviour {
   KB_COMPONENT_PLAIN(Finder)
  public:
   bool foundLater = false;
-  void OnCreated() override { foundLater = engine().FindWithTag("Later") != nullptr; }
+  void OnCreated() override { foundLater = world().FindWithTag("Later") != nullptr; }
 };
 
 TEST_F(Scenes, AnObjectWakingUpFindsTheObjectsPlacedAfterItActive) {

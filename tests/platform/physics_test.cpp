@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace {
 
@@ -785,7 +786,7 @@ INSTANTIATE_TEST_SUITE_P(
         StandingChange{"Moved", [](BoxCollider& b) { b.transform().SetPosition({0, 0, 30}); }, 29},
         StandingChange{"MovedWithItsParent",
                        [](BoxCollider& b) {
-                         GameObject* street = b.engine().CreateObject("Street");
+                         GameObject* street = b.world().CreateObject("Street");
                          b.transform().SetParent(&street->transform());
                          street->transform().SetPosition({0, 0, 5});
                        },

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/fields.h"
+#include "platform/engine/behaviour.h"
 
 namespace {
 

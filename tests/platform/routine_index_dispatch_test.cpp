@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/behaviour.h"
 
 using platform::Engine;
 using platform::GameObject;

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/fields.h"
+#include "platform/engine/behaviour.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/behaviour.h"
 #include "support/recorder.h"
 
 using platform::Engine;
@@ -28,7 +29,7 @@ class Host : public platform::Behaviour {
   Routine Frames(int n) {
     for (int i = 0; i < n; ++i) {
       co_await platform::NextFrame();
-      steps.push_back("frame " + std::to_string(engine().time().frameCount()));
+      steps.push_back("frame " + std::to_string(world().time().frameCount()));
     }
   }
   Routine Inner() {

@@ -2,9 +2,10 @@
 
 #include <fstream>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/fields.h"
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
+#include "platform/engine/behaviour.h"
 #include "support/scratch_dir.h"
 
 namespace sample {

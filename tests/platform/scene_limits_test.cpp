@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/engine_types.h"
+#include "platform/engine/engine_types.h"
 #include "platform/data/json_reader.h"
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
 #include "support/scratch_dir.h"
 
 namespace {

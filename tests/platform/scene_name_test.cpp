@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/engine_types.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/engine_types.h"
 #include "platform/core/fields.h"
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
 #include "platform/ui/ui.h"
+#include "platform/engine/behaviour.h"
 #include "support/scratch_dir.h"
 
 namespace sample {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "support/recorder.h"
 
 namespace {

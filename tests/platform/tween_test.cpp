@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/fields.h"
 #include "platform/ui/ui.h"
+#include "platform/engine/behaviour.h"
 
 namespace {
 

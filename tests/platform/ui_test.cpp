@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
+#include "platform/engine/behaviour.h"
 
 using platform::Button;
 using platform::Canvas;
@@ -404,7 +405,7 @@ class FakeLoadContext : public platform::SceneLoadContext {
     if (!c) Fail("no component " + reference);
     return c;
   }
-  Engine& engine() override { return engine_; }
+  platform::World& world() override { return engine_; }
 
  private:
   Engine& engine_;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/engine/behaviour.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/game_controller.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "mission_scene_fixture.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/behaviour.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/input.h"
 #include "platform/physics/physics.h"
 #include "platform/data/prefs_store.h"

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/digest.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/data/prefs_store.h"
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
+#include "platform/engine/behaviour.h"
 #include "scenes/player_money.h"
 #include "scenes/utilities.h"
 

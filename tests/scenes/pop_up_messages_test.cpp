@@ -3,6 +3,7 @@
 #include "mission_scene_fixture.h"
 #include "scenes/expanding_messages.h"
 #include "scenes/floating_messages.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "mission_scene_fixture.h"
 #include "platform/vehicle/vehicle_button_control.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "platform/core/world.h"
 
 namespace {
 

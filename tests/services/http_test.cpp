@@ -18,7 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/behaviour.h"
 
 namespace {
 

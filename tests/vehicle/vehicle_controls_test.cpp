@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_button_control.h"

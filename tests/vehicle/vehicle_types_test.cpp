@@ -5,11 +5,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/core/engine_types.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/engine_types.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
 #include "platform/vehicle/vehicle_button_control.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/data/assets.h"
 #include "window/sound_player.h"
 

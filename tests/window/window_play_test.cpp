@@ -23,7 +23,7 @@
 
 #include "headless.h"
 #include "platform/ads/ad_sdk.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/rendering.h"
 #include "platform/ui/input.h"
 #include "platform/ui/key_axes.h"

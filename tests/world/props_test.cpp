@@ -10,6 +10,7 @@
 #include "world/enabler_disabler1.h"
 #include "world/hiding_transparent_material.h"
 #include "world/moving_texture.h"
+#include "platform/core/world.h"
 
 namespace {
 

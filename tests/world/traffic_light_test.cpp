@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "traffic_fixture.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "traffic_fixture.h"
+#include "platform/core/world.h"
 
 namespace {
 

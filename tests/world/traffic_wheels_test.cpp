@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "traffic_fixture.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/core/fields.h"
 
 namespace platform {
@@ -30,7 +30,7 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   position_ = 0;
-  engine().audio().Started(*this);
+  world().subsystem<Audio>().Started(*this);
 }
 
 void AudioSource::Stop() {
@@ -38,19 +38,19 @@ void AudioSource::Stop() {
   playing_ = false;
   paused_ = false;
   position_ = 0;
-  engine().audio().Notify(AudioChange::Stopped, this);
+  world().subsystem<Audio>().Notify(AudioChange::Stopped, this);
 }
 
 void AudioSource::Pause() {
   if (!playing_ || paused_) return;
   paused_ = true;
-  engine().audio().Notify(AudioChange::Paused, this);
+  world().subsystem<Audio>().Notify(AudioChange::Paused, this);
 }
 
 void AudioSource::UnPause() {
   if (!playing_ || !paused_) return;
   paused_ = false;
-  engine().audio().Notify(AudioChange::Resumed, this);
+  world().subsystem<Audio>().Notify(AudioChange::Resumed, this);
 }
 
 void AudioSource::OnEnabled() {

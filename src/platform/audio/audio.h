@@ -24,9 +24,9 @@
 
 namespace platform {
 
-class Engine;
+class World;
 
-class AudioSource : public Behaviour {
+class AudioSource : public Component {
   KB_COMPONENT(AudioSource)
  public:
   const AudioClip* clip = nullptr;
@@ -67,7 +67,7 @@ class Audio {
  public:
   using Observer = std::function<void(const AudioSignal&)>;
 
-  explicit Audio(Engine& engine) : engine_(engine) {}
+  explicit Audio(World& world) : world_(world) {}
 
   // Called by the engine once a frame with the real frame time.
   void Advance(double realDt);
@@ -85,14 +85,14 @@ class Audio {
   // Sources that are playing (or held by a pause), in the order they started.
   std::vector<AudioSource*> PlayingSources() const;
 
-  Engine& engine() const { return engine_; }
+  World& world() const { return world_; }
 
  private:
   friend class AudioSource;
   void Started(AudioSource& source);
   void Notify(AudioChange change, AudioSource* source);
 
-  Engine& engine_;
+  World& world_;
   bool paused_ = false;
   float volume_ = 1;
   std::vector<Ref<AudioSource>> active_;

@@ -1,6 +1,6 @@
 #include "platform/core/clone.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 namespace platform {
 
@@ -14,7 +14,7 @@ void CloneMap::Build(const GameObject& from, GameObject& to) {
   }
   for (GameObject* child : from.children()) {
     if (child->destroyRequested()) continue;
-    GameObject* copy = to.engine().CreateObject(child->name(), &to);
+    GameObject* copy = to.world().CreateObject(child->name(), &to);
     Build(*child, *copy);
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Components and their lifecycle.
 //
-// The engine calls a component, in this order:
+// The world calls a component, in this order (the engine's frame runs the
+// world's phases; platform/engine/engine.h):
 // - OnCreated: once, the first time its object is active in the hierarchy
 //   (at once for a component added to an active object); before OnEnabled,
 //   whether or not the component itself is enabled.
@@ -35,13 +36,13 @@ namespace platform {
 
 class GameObject;
 class Transform;
-class Engine;
+class World;
 class Collider;
 struct Collision;
 struct ComponentType;
 class Routine;
 
-// Which per-frame callbacks a component class overrides; the engine keeps a
+// Which per-frame callbacks a component class overrides; the world keeps a
 // list per callback so that a frame touches only the components that need it.
 enum CallbackMask : uint32_t {
   kCallsPhysicsStep = 1u << 0,
@@ -68,7 +69,7 @@ class Component : public Object {
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
-  Engine& engine() const;
+  World& world() const;
   const ComponentType& type() const { return *type_; }
 
   bool enabled() const { return enabled_; }
@@ -91,7 +92,7 @@ class Component : public Object {
   void CancelScheduled(ScheduledCallHandle handle);
   void CancelAllScheduled();
 
-  // Lifecycle callbacks: called by the engine only.
+  // Lifecycle callbacks: called by the world only.
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnDisabled() {}
@@ -111,7 +112,7 @@ class Component : public Object {
   Component() = default;
 
  private:
-  friend class Engine;
+  friend class World;
   friend class GameObject;
   friend class CloneMap;
 
@@ -122,11 +123,7 @@ class Component : public Object {
   bool live_ = false;        // OnEnabled called and OnDisabled not yet
   bool started_ = false;     // OnFirstFrame called
   bool destroying_ = false;  // destruction requested
-  int listIndex_[5] = {-1, -1, -1, -1, -1};  // slots in the engine's call lists
+  int listIndex_[5] = {-1, -1, -1, -1, -1};  // slots in the world's call lists
 };
-
-// Game components derive from Behaviour; it is a Component by another name,
-// kept so that code reads like the engine's model: behaviours have routines.
-class Behaviour : public Component {};
 
 }  // namespace platform

@@ -46,7 +46,7 @@ class SceneLoadContext {
   // `accepts`. Fails when nothing fits.
   virtual Component* ResolveComponent(const std::string& reference, const std::string& wanted,
                                       const std::function<bool(Component&)>& accepts) = 0;
-  virtual Engine& engine() = 0;
+  virtual World& world() = 0;
 };
 
 namespace json_access {

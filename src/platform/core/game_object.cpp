@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 namespace platform {
 
@@ -70,13 +70,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 worldPosition = position();
   Quat worldRotation = rotation();
   Vec3 worldScale = lossyScale();
-  owner_.engine().DetachFromParent(owner_);
+  owner_.world().DetachFromParent(owner_);
   owner_.parent_ = target;
   Invalidate();
   if (target) {
     target->children_.push_back(&owner_);
   } else {
-    owner_.engine().roots_.push_back(&owner_);
+    owner_.world().roots_.push_back(&owner_);
   }
   if (worldPositionStays) {
     SetPosition(worldPosition);
@@ -87,7 +87,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                    safeDiv(worldScale.z, parentScale.z)};
     Invalidate();
   }
-  owner_.engine().RefreshActivation(owner_);
+  owner_.world().RefreshActivation(owner_);
 }
 
 int Transform::childCount() const { return static_cast<int>(owner_.children().size()); }
@@ -107,7 +107,7 @@ Transform* Transform::Find(std::string_view childName) const {
 namespace {
 std::vector<GameObject*>& SiblingsOf(GameObject& o) {
   return o.parent() ? const_cast<std::vector<GameObject*>&>(o.parent()->children())
-                    : const_cast<std::vector<GameObject*>&>(o.engine().roots());
+                    : const_cast<std::vector<GameObject*>&>(o.world().roots());
 }
 }  // namespace
 
@@ -130,14 +130,14 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingsOf
 
 // ---- GameObject --------------------------------------------------------------
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  engine_.RefreshActivation(*this);
+  world_.RefreshActivation(*this);
 }
 
 std::string GameObject::Path() const {
@@ -157,7 +157,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, const 
   c->type_ = &type;
   components_.push_back(std::move(component));
   ++componentsVersion_;
-  engine_.ComponentAdded(*c);
+  world_.ComponentAdded(*c);
   return c;
 }
 

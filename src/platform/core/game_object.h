@@ -4,7 +4,7 @@
 // An object has a name, a tag, a layer, its own active flag, a parent and
 // ordered children. It is active in the hierarchy while its own flag is on
 // and every parent is active. Objects are made and destroyed through the
-// Engine; destruction is a request applied at the end of the frame.
+// World; destruction is a request applied at the end of the frame.
 
 #include <memory>
 #include <string>
@@ -106,7 +106,7 @@ class Transform {
   }
 
  private:
-  friend class Engine;
+  friend class World;
   struct WorldPlacement {
     Vec3 position;
     Quat rotation;
@@ -138,10 +138,10 @@ class Transform {
 
 class GameObject final : public Object {
  public:
-  GameObject(Engine& engine, std::string name);
+  GameObject(World& world, std::string name);
   ~GameObject() override;
 
-  Engine& engine() const { return engine_; }
+  World& world() const { return world_; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
@@ -161,7 +161,7 @@ class GameObject final : public Object {
 
   // Survives scene loads (only meaningful for root objects).
   bool survivesLoad() const { return survivesLoad_; }
-  // A template is never active; copies of it are made with Engine::Instantiate.
+  // A template is never active; copies of it are made with World::Instantiate.
   bool isTemplate() const { return isTemplate_; }
   bool destroyRequested() const { return destroyRequested_; }
 
@@ -212,10 +212,10 @@ class GameObject final : public Object {
   Component* FindComponent(std::string_view typeName) const;
 
  private:
-  friend class Engine;
+  friend class World;
   friend class Transform;
 
-  Engine& engine_;
+  World& world_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -224,12 +224,12 @@ class GameObject final : public Object {
   bool survivesLoad_ = false;
   bool isTemplate_ = false;
   bool destroyRequested_ = false;
-  bool inScene_ = false;  // placed in the engine's scene; lifecycle runs only then
+  bool inScene_ = false;  // placed in the world's scene; lifecycle runs only then
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   // Who answers the message sent here last, in component order, so that the
-  // same message sent again walks a short list (Engine::DeliverMessage). It
+  // same message sent again walks a short list (World::DeliverMessage). It
   // holds while componentsVersion_ stays as it was: adding a component,
   // destroying one, or finding the receivers of another message changes it.
   struct MessageReceiver {
@@ -250,6 +250,7 @@ class GameObject final : public Object {
 };
 
 inline Transform& Component::transform() const { return owner_->transform(); }
+inline World& Component::world() const { return owner_->world(); }
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
   return owner_->GetComponentInChildren<T>(includeInactive);

@@ -3,7 +3,7 @@
 // an object's own operations by name, as "/Canvas/Briefing#GameObject.SetActive(false)".
 // It is added to an object the first time something names it.
 
-#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 
 namespace platform {
 

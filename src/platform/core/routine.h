@@ -30,15 +30,13 @@
 
 namespace platform {
 
-class Engine;
-
-// A routine never resumes in the frame in which its wait began: the engine
+// A routine never resumes in the frame in which its wait began: the world
 // resumes only routines that were started before the frame.
 struct RoutineWait {
   enum class Kind : uint8_t { None, NextFrame, Scaled, Realtime, Condition };
   union {
     // Scaled or real time at which the wait ends; while the routine runs up
-    // to its wait, the seconds it asked for (the engine adds the clock).
+    // to its wait, the seconds it asked for (the world adds the clock).
     double until = 0;
     // Lives in the waiting routine's frame, as long as the wait does.
     const std::function<bool()>* condition;
@@ -46,7 +44,7 @@ struct RoutineWait {
   Kind kind = Kind::None;
 };
 
-// What the engine keeps of a started routine. It lives in the promise of the
+// What the world keeps of a started routine. It lives in the promise of the
 // routine that was started, inside its coroutine frame, so that resuming a
 // routine touches one small piece of memory.
 struct RoutineRecord {
@@ -137,7 +135,7 @@ class Routine {
 
 namespace detail {
 // Waiting writes into the routine's record in place: no allocation, no call
-// into the engine, which reads the record when the routine has suspended.
+// into the world, which reads the record when the routine has suspended.
 inline RoutineWait& BeginWait(std::coroutine_handle<Routine::promise_type> h, RoutineWait::Kind kind) {
   RoutineRecord& record = *h.promise().record;
   record.wait.kind = kind;

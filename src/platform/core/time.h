@@ -1,5 +1,5 @@
 #pragma once
-// Frame time. The engine advances it once a frame from an explicit real frame
+// Frame time. The world advances it once a frame from an explicit real frame
 // time, so a run driven with a fixed frame time is deterministic.
 // - Scaled frame time = min(real frame time, maximumDeltaTime) * timeScale.
 // - Real time since start adds up the real frame times as given. A frame time
@@ -41,7 +41,7 @@ class Time {
   bool inPhysicsStep() const { return inPhysicsStep_; }
 
  private:
-  friend class Engine;
+  friend class World;
   float timeScale_ = 1;
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;

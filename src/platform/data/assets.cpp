@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 namespace platform {
 
@@ -93,12 +93,12 @@ const platform::Sprite* Assets::Sprite(std::string_view name) { return Named(spr
 const platform::Texture* Assets::Texture(std::string_view name) { return Named(textures_, name); }
 const platform::Mesh* Assets::Mesh(std::string_view name) { return Named(meshes_, name); }
 
-Assets& AssetsOf(Engine& engine) { return engine.assets(); }
+Assets& AssetsOf(World& world) { return world.subsystem<Assets>(); }
 
 Assets& CurrentAssets() {
-  Engine* engine = Engine::Current();
-  if (!engine) throw std::logic_error("no engine to look assets up in");
-  return engine->assets();
+  World* world = World::Current();
+  if (!world) throw std::logic_error("no engine to look assets up in");
+  return AssetsOf(*world);
 }
 
 }  // namespace platform

@@ -24,7 +24,7 @@
 
 namespace platform {
 
-class Engine;
+class World;
 
 struct Sprite {
   std::string name;
@@ -85,7 +85,7 @@ class Material {
 
 class Assets {
  public:
-  explicit Assets(Engine& engine) : engine_(engine) {}
+  explicit Assets(World& world) : world_(world) {}
   Assets(const Assets&) = delete;
   Assets& operator=(const Assets&) = delete;
 
@@ -104,13 +104,13 @@ class Assets {
   const platform::Texture* Texture(std::string_view name);
   const platform::Mesh* Mesh(std::string_view name);
 
-  Engine& engine() const { return engine_; }
+  World& world() const { return world_; }
 
  private:
   template <class A> static const A* Named(std::map<std::string, std::unique_ptr<A>, std::less<>>& table,
                                            std::string_view name);
 
-  Engine& engine_;
+  World& world_;
   std::map<std::string, std::unique_ptr<platform::Material>, std::less<>> materials_;
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
   std::map<std::string, std::unique_ptr<platform::Sprite>, std::less<>> sprites_;
@@ -120,8 +120,8 @@ class Assets {
 
 // ---- asset settings ---------------------------------------------------------
 
-Assets& AssetsOf(Engine& engine);
-// The assets of Engine::Current(); throws std::logic_error when there is none.
+Assets& AssetsOf(World& world);
+// The assets of World::Current(); throws std::logic_error when there is none.
 Assets& CurrentAssets();
 
 template <class A> struct AssetKind;
@@ -153,7 +153,7 @@ template <class A> struct FieldCodec<const A*, std::void_t<decltype(AssetKind<A>
     }
     if (!json_access::IsString(j)) ctx.Fail(TypeName() + " expected, got " + json_access::Dump(j));
     try {
-      m = Resolve(AssetsOf(ctx.engine()), json_access::GetString(j));
+      m = Resolve(AssetsOf(ctx.world()), json_access::GetString(j));
     } catch (const std::invalid_argument& e) {
       ctx.Fail(e.what());
     }

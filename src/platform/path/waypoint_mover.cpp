@@ -1,6 +1,6 @@
 #include "platform/path/waypoint_mover.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/core/fields.h"
 #include "platform/physics/physics.h"
 
@@ -46,7 +46,7 @@ void WaypointMover::ChangeSpeed(float newSpeed) { speed = newSpeed; }
 void WaypointMover::OnFirstFrame() { body_ = GetComponent<RigidBody>(); }
 
 void WaypointMover::OnPhysicsStep() {
-  const float dt = engine().time().deltaTime();
+  const float dt = world().time().deltaTime();
   if (paused_) CountDownPause(dt);
   if (paused_ || finished_ || path.empty() || !(speed > 0)) return;
   Vec3 position = transform().position();

@@ -41,7 +41,7 @@ namespace platform {
 
 class RigidBody;
 
-class WaypointMover : public Behaviour {
+class WaypointMover : public Component {
   KB_COMPONENT(WaypointMover)
 
  public:

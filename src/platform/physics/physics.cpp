@@ -5,7 +5,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 
@@ -428,7 +428,7 @@ void RigidBody::MovePosition(Vec3 worldPosition) { transform().SetPosition(world
 
 Vec3 RigidBody::position() const { return transform().position(); }
 
-void RigidBody::OnEnabled() { engine().physics().Register(*this); }
+void RigidBody::OnEnabled() { world().subsystem<Physics>().Register(*this); }
 
 void RigidBody::OnDisabled() {
   if (physics_) physics_->Unregister(*this);
@@ -452,7 +452,7 @@ Collider::~Collider() {
   if (physics_) physics_->Unregister(*this);
 }
 
-void Collider::OnEnabled() { engine().physics().Register(*this); }
+void Collider::OnEnabled() { world().subsystem<Physics>().Register(*this); }
 
 void Collider::OnDisabled() {
   if (physics_) physics_->Unregister(*this);
@@ -480,8 +480,8 @@ Bounds Collider::bounds() const { return BoundsOf(ShapeOf(*this)); }
 
 // ---- registration ------------------------------------------------------------
 
-Physics::Physics(Engine& engine)
-    : engine_(engine), standing_(std::make_unique<GridSet>()), moving_(std::make_unique<GridSet>()) {}
+Physics::Physics(World& world)
+    : world_(world), standing_(std::make_unique<GridSet>()), moving_(std::make_unique<GridSet>()) {}
 
 Physics::~Physics() {
   for (Slot& slot : slots_)
@@ -959,10 +959,10 @@ void Physics::Deliver(const Event& e) {
 void Physics::Notify(const Collider& self, uint32_t slot, uint32_t generation,
                      const std::function<void(Component&)>& call) {
   GameObject& own = self.gameObject();
-  engine_.ForEachCreatedComponent(own, call);
+  world_.ForEachCreatedComponent(own, call);
   if (!LiveCollider(slot, generation)) return;
   RigidBody* body = self.attachedBody();
-  if (body && &body->gameObject() != &own) engine_.ForEachCreatedComponent(body->gameObject(), call);
+  if (body && &body->gameObject() != &own) world_.ForEachCreatedComponent(body->gameObject(), call);
 }
 
 // ---- queries -----------------------------------------------------------------

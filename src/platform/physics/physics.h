@@ -73,7 +73,7 @@
 
 namespace platform {
 
-class Engine;
+class World;
 class GameObject;
 class Physics;
 class RigidBody;
@@ -219,7 +219,7 @@ class Physics {
   // car waiting at a light a moment does not rebuild the set twice.
   static constexpr uint16_t kStillSteps = 10;
 
-  explicit Physics(Engine& engine);
+  explicit Physics(World& world);
   ~Physics();
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;
@@ -284,7 +284,7 @@ class Physics {
   uint32_t BeginQuery() const;
   template <class Visit> auto OfferOncePerQuery(Visit& visit) const;
 
-  Engine& engine_;
+  World& world_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> freshSlots_;  // registered since the last step

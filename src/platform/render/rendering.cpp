@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/core/fields.h"
 
 namespace platform {
@@ -61,7 +61,7 @@ Renderer::~Renderer() {
   if (rendering_) rendering_->Remove(*this);
 }
 
-void Renderer::OnCreated() { engine().rendering().Add(*this); }
+void Renderer::OnCreated() { world().subsystem<Rendering>().Add(*this); }
 
 
 
@@ -153,9 +153,9 @@ Camera* Rendering::mainCamera() const {
   return nullptr;
 }
 
-void Camera::OnEnabled() { engine().rendering().cameras_.push_back(this); }
+void Camera::OnEnabled() { world().subsystem<Rendering>().cameras_.push_back(this); }
 
-void Camera::OnDisabled() { std::erase(engine().rendering().cameras_, this); }
+void Camera::OnDisabled() { std::erase(world().subsystem<Rendering>().cameras_, this); }
 
 Rendering::~Rendering() {
   for (const Entry& entry : entries_)
@@ -239,7 +239,7 @@ void Rendering::UpdateVisibility() {
     const bool visible = WantsVisible(entries_[i], view ? &*view : nullptr);
     if (visible == renderer->visible_) continue;
     renderer->visible_ = visible;
-    engine_.ForEachCreatedComponent(renderer->gameObject(), [visible](Component& c) {
+    world_.ForEachCreatedComponent(renderer->gameObject(), [visible](Component& c) {
       if (visible) c.OnBecameVisible();
       else c.OnBecameInvisible();
     });
@@ -267,7 +267,7 @@ void FieldCodec<MaterialSlot>::Load(MaterialSlot& m, const Json& j, SceneLoadCon
   }
   if (!json_access::IsString(j)) ctx.Fail("a material name expected, got " + json_access::Dump(j));
   const std::string name = json_access::GetString(j);
-  m.shared = name.empty() ? nullptr : AssetsOf(ctx.engine()).Material(name);
+  m.shared = name.empty() ? nullptr : AssetsOf(ctx.world()).Material(name);
   if (!name.empty() && !m.shared) ctx.Fail("no material named '" + name + "'");
 }
 

@@ -33,7 +33,7 @@
 
 namespace platform {
 
-class Engine;
+class World;
 class Camera;
 class Rendering;
 
@@ -62,7 +62,7 @@ struct MaterialSlot {
   std::unique_ptr<Material> instance;
 };
 
-class Renderer : public Behaviour {
+class Renderer : public Component {
   KB_COMPONENT(Renderer)
  public:
   Vec3 size = Vec3::One();
@@ -111,13 +111,13 @@ class SpriteRenderer : public Renderer {
   Color color = Color::White();
 };
 
-class MeshFilter : public Behaviour {
+class MeshFilter : public Component {
   KB_COMPONENT(MeshFilter)
  public:
   const Mesh* mesh = nullptr;
 };
 
-class Camera : public Behaviour {
+class Camera : public Component {
   KB_COMPONENT(Camera)
  public:
   static constexpr float kAspect = 16.0f / 9.0f;
@@ -140,7 +140,7 @@ class Camera : public Behaviour {
 
 class Rendering {
  public:
-  explicit Rendering(Engine& engine) : engine_(engine) {}
+  explicit Rendering(World& world) : world_(world) {}
   ~Rendering();
   Rendering(const Rendering&) = delete;
   Rendering& operator=(const Rendering&) = delete;
@@ -155,7 +155,7 @@ class Rendering {
   // were made: the draw list of a front end.
   std::vector<const Renderer*> VisibleRenderers() const;
 
-  Engine& engine() const { return engine_; }
+  World& world() const { return world_; }
 
  private:
   friend class Renderer;
@@ -181,7 +181,7 @@ class Rendering {
   // stays the same, so that a box that did not move keeps its answer.
   void StampView(const ViewVolume& view);
 
-  Engine& engine_;
+  World& world_;
   std::vector<Entry> entries_;  // in the order the renderers were made
   bool holes_ = false;           // some entries are empty
   std::optional<ViewVolume> lastView_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui.h"
 
@@ -74,7 +74,7 @@ TweenHandle Tweens::Start(Tween tween, Vec3 current, Vec3 to) {
   tween.from = current;
   tween.to = tween.options.relative ? current + to : to;
   if (tween.options.loops < 1 && tween.options.loops != kEndless) tween.options.loops = 1;
-  tween.startFrame = engine_.time().frameCount();
+  tween.startFrame = world_.time().frameCount();
   tweens_.push_back(std::move(tween));
   return {tweens_.back().id};
 }
@@ -130,7 +130,7 @@ size_t Tweens::runningCount() const {
 // ---- the update --------------------------------------------------------------
 
 void Tweens::Update() {
-  const Time& time = engine_.time();
+  const Time& time = world_.time();
   for (Tween& tween : tweens_) {
     if (tween.over) continue;
     if (!TargetAlive(tween)) {

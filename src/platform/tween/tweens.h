@@ -38,7 +38,7 @@
 
 namespace platform {
 
-class Engine;
+class World;
 class GameObject;
 class GroupOpacity;
 class Transform;
@@ -65,7 +65,7 @@ class Tweens {
  public:
   static constexpr int kEndless = -1;
 
-  explicit Tweens(Engine& engine) : engine_(engine) {}
+  explicit Tweens(World& world) : world_(world) {}
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
 
@@ -119,7 +119,7 @@ class Tweens {
   const Tween* Find(TweenHandle handle) const;
   template <class F> int ForEachOf(const GameObject& object, F&& f);
 
-  Engine& engine_;
+  World& world_;
   std::vector<Tween> tweens_;
   uint64_t nextId_ = 1;
 };

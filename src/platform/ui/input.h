@@ -25,7 +25,7 @@
 
 namespace platform {
 
-class Engine;
+class World;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
@@ -40,7 +40,7 @@ class Input {
  public:
   static constexpr std::string_view kBackKey = "Escape";
 
-  explicit Input(Engine& engine) : engine_(engine) {}
+  explicit Input(World& world) : world_(world) {}
 
   // ---- keys -----------------------------------------------------------------
   void SetKeyDown(std::string_view key);
@@ -67,7 +67,7 @@ class Input {
   // Called by the engine at the end of each frame.
   void EndFrame();
 
-  Engine& engine() const { return engine_; }
+  World& world() const { return world_; }
 
  private:
   struct KeyState {
@@ -86,7 +86,7 @@ class Input {
   TrackedTouch* FindTouch(int fingerId);
   void RebuildTouchView();
 
-  Engine& engine_;
+  World& world_;
   std::map<std::string, KeyState, std::less<>> keys_;
   std::vector<TrackedTouch> tracked_;
   std::vector<Touch> touches_;  // what game code reads, in the order touches began

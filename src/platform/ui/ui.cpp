@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/ui/input.h"
 
 namespace platform {
@@ -19,7 +19,7 @@ void CallPersistentListener(const PersistentListener& listener, const Value& pas
     return;
   }
   try {
-    target->engine().CallOperation(*target, listener.operation, listener.hasArgument ? listener.argument : passed);
+    target->world().CallOperation(*target, listener.operation, listener.hasArgument ? listener.argument : passed);
   } catch (const std::invalid_argument& e) {
     Log::Error(std::string("listener on ") + target->gameObject().Path() + ": " + e.what());
   }
@@ -221,7 +221,7 @@ void Slider::SetValue(float v) {
 float Slider::normalizedValue() const { return mathf::InverseLerp(minValue, maxValue, value); }
 
 void Slider::FollowPointer(Vec2 screen) {
-  const std::optional<ScreenRect> rect = engine().ui().ScreenRectOf(gameObject());
+  const std::optional<ScreenRect> rect = world().subsystem<Interface>().ScreenRectOf(gameObject());
   if (!rect || rect->size.x <= 0) return;
   const float along = mathf::Clamp01((screen.x - rect->min().x) / rect->size.x);
   SetValue(mathf::LerpUnclamped(minValue, maxValue, along));
@@ -329,7 +329,7 @@ Vec2 Interface::ScreenCentreOf(const GameObject& object) const {
 
 std::vector<DrawnElement> Interface::DrawList() const {
   std::vector<DrawnElement> drawn;
-  for (GameObject* root : engine_.roots()) CollectDrawn(*root, std::nullopt, 1, drawn);
+  for (GameObject* root : world_.roots()) CollectDrawn(*root, std::nullopt, 1, drawn);
   return drawn;
 }
 
@@ -399,13 +399,13 @@ void Interface::Deliver(const Press& press, PointerEventData& data, const char* 
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
     auto* handler = dynamic_cast<PointerHandler*>(c);
-    engine_.Guard(*c, callback, [&] { (handler->*call)(data); });
+    world_.Guard(*c, callback, [&] { (handler->*call)(data); });
   }
 }
 
 void Interface::HandleDown(int pointerId, Vec2 screen) {
   if (FindPress(pointerId)) HandleUp(pointerId, screen);  // a release we never heard of
-  engine_.input().TouchBegan(pointerId, screen);
+  input_.TouchBegan(pointerId, screen);
   GameObject* target = ObjectAt(screen);
   if (!target) return;
   Press press{pointerId, target, {}, screen, screen, false};
@@ -417,7 +417,7 @@ void Interface::HandleDown(int pointerId, Vec2 screen) {
 }
 
 void Interface::HandleMove(int pointerId, Vec2 screen) {
-  engine_.input().TouchMoved(pointerId, screen);
+  input_.TouchMoved(pointerId, screen);
   Press* found = FindPress(pointerId);
   if (!found || found->lastPosition == screen) return;
   const Vec2 delta = screen - found->lastPosition;
@@ -429,7 +429,7 @@ void Interface::HandleMove(int pointerId, Vec2 screen) {
 }
 
 void Interface::HandleUp(int pointerId, Vec2 screen) {
-  engine_.input().TouchEnded(pointerId, screen);
+  input_.TouchEnded(pointerId, screen);
   Press* found = FindPress(pointerId);
   if (!found) return;
   Press press = *found;

@@ -46,8 +46,9 @@
 
 namespace platform {
 
-class Engine;
+class World;
 class GameObject;
+class Input;
 
 // ---- pointer events ---------------------------------------------------------
 
@@ -79,7 +80,7 @@ class PointerHandler {
 
 // A listener wired in the scene file, as "/Path#Type.Operation" or
 // "/Path#Type.Operation(argument)": it calls that operation of that
-// component through Engine::CallOperation. Code cannot remove it.
+// component through World::CallOperation. Code cannot remove it.
 struct PersistentListener {
   Ref<Component> target;  // empty once the component is destroyed
   std::string operation;
@@ -154,14 +155,14 @@ using SliderEvent = WidgetEvent<float>;
 
 // ---- layout and look --------------------------------------------------------
 
-class Canvas : public Behaviour {
+class Canvas : public Component {
   KB_COMPONENT(Canvas)
  public:
   Vec2 size{1280, 720};
 };
 
 // Something drawn with a colour.
-class Graphic : public Behaviour {
+class Graphic : public Component {
   KB_COMPONENT(Graphic)
  public:
   Color color = Color::White();
@@ -185,7 +186,7 @@ class Image : public Graphic {
 };
 
 // Multiplies the alpha of its object and everything below it. Input is unaffected.
-class GroupOpacity : public Behaviour {
+class GroupOpacity : public Component {
   KB_COMPONENT(GroupOpacity)
  public:
   float alpha = 1;
@@ -196,7 +197,7 @@ float EffectiveAlpha(const GameObject& object);
 
 // ---- widgets ----------------------------------------------------------------
 
-class Button : public Behaviour, public PointerHandler {
+class Button : public Component, public PointerHandler {
   KB_COMPONENT(Button)
  public:
   bool interactable = true;
@@ -211,7 +212,7 @@ class Button : public Behaviour, public PointerHandler {
   void OnPointerClick(PointerEventData&) override { Press(); }
 };
 
-class Toggle : public Behaviour, public PointerHandler {
+class Toggle : public Component, public PointerHandler {
   KB_COMPONENT(Toggle)
  public:
   bool isOn = false;
@@ -230,7 +231,7 @@ class Toggle : public Behaviour, public PointerHandler {
 };
 
 // A horizontal slider: its rectangle's left edge is minValue, its right edge maxValue.
-class Slider : public Behaviour, public PointerHandler {
+class Slider : public Component, public PointerHandler {
   KB_COMPONENT(Slider)
  public:
   float value = 0;
@@ -252,7 +253,7 @@ class Slider : public Behaviour, public PointerHandler {
 };
 
 // Hands pointer events on to handlers added in code, in the order added.
-class PointerRelay : public Behaviour, public PointerHandler {
+class PointerRelay : public Component, public PointerHandler {
   KB_COMPONENT_PLAIN(PointerRelay)
  public:
   using Handler = std::function<void(PointerEventData&)>;
@@ -292,7 +293,7 @@ struct DrawnElement {
 
 class Interface {
  public:
-  explicit Interface(Engine& engine) : engine_(engine) {}
+  Interface(World& world, Input& input) : world_(world), input_(input) {}
 
   // ---- queued from outside --------------------------------------------------
   void PointerDown(int pointerId, Vec2 screen);
@@ -321,7 +322,7 @@ class Interface {
   // Whether the pointer is pressed down and its press reached an object.
   bool IsPressing(int pointerId) const;
 
-  Engine& engine() const { return engine_; }
+  World& world() const { return world_; }
 
  private:
   enum class PointerAction { Down, Move, Up };
@@ -347,7 +348,8 @@ class Interface {
                void (PointerHandler::*call)(PointerEventData&));
   PointerEventData DataFor(const Press& press, Vec2 screen, Vec2 delta) const;
 
-  Engine& engine_;
+  World& world_;
+  Input& input_;
   std::vector<QueuedEvent> queue_;
   std::vector<Press> presses_;
 };

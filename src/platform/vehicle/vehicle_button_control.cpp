@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 namespace platform {
 
@@ -21,7 +21,7 @@ void VehicleButtonControl::OnPointerDown(PointerEventData& data) {
 void VehicleButtonControl::OnPointerUp(PointerEventData& data) { std::erase(pointersDown_, data.pointerId); }
 
 void VehicleButtonControl::OnFrame() {
-  const float dt = engine().time().deltaTime();
+  const float dt = world().time().deltaTime();
   input = pressed() ? mathf::MoveTowards(input, 1, std::max(rampUp, 0.0f) * dt)
                    : mathf::MoveTowards(input, 0, std::max(rampDown, 0.0f) * dt);
 }

@@ -18,7 +18,7 @@
 
 namespace platform {
 
-class VehicleButtonControl : public Behaviour, public PointerHandler {
+class VehicleButtonControl : public Component, public PointerHandler {
   KB_COMPONENT(VehicleButtonControl)
 
  public:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/core/fields.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -81,7 +81,7 @@ GameObject* VehicleCamera::Followed() {
   if (chosen && chosen->activeInHierarchy()) return chosen;
   if (!DrivenByUser(driven_.get())) {
     driven_ = nullptr;
-    for (VehicleController* controller : engine().FindObjectsOfType<VehicleController>())
+    for (VehicleController* controller : world().FindObjectsOfType<VehicleController>())
       if (DrivenByUser(&controller->gameObject())) {
         driven_ = &controller->gameObject();
         break;
@@ -99,7 +99,7 @@ void VehicleCamera::OnLateFrame() {
   placedView_ = view();
 
   Transform& t = transform();
-  const float closing = 1 - std::exp(-kFollowRate * engine().time().deltaTime());
+  const float closing = 1 - std::exp(-kFollowRate * world().time().deltaTime());
   const Vec3 position = jump ? aim.position : Lerp(t.position(), aim.position, closing);
   t.SetPositionAndRotation(position, Quat::LookRotation(aim.lookAt - position, aim.up));
 }

@@ -25,7 +25,7 @@
 
 namespace platform {
 
-class VehicleCamera : public Behaviour {
+class VehicleCamera : public Component {
   KB_COMPONENT(VehicleCamera)
 
  public:

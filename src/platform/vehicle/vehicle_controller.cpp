@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/core/fields.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
@@ -191,7 +191,7 @@ void VehicleController::OnPhysicsStep() {
   if (heading == Vec3::Zero()) return;  // pointing straight up or down: no ground to drive on
   const Vec3 side = Cross(Vec3::Up(), heading);
 
-  const float dt = engine().time().deltaTime();
+  const float dt = world().time().deltaTime();
   const Inputs in = InputsInUse();
   const PlaneVelocity before{Dot(rb.velocity, heading), Dot(rb.velocity, side)};
   PlaneVelocity after{Longitudinal(before.forward, in, dt), Lateral(before.sideways, in, dt)};

@@ -73,7 +73,7 @@ float GroundSpeedKmh(const RigidBody& body, const Transform& car);
 enum class VehicleIndicatorState { Off = 0, Right = 1, Left = 2, All = 3 };
 KB_ENUM(VehicleIndicatorState, {"Off", 0}, {"Right", 1}, {"Left", 2}, {"All", 3})
 
-class VehicleController : public Behaviour {
+class VehicleController : public Component {
   KB_COMPONENT(VehicleController)
 
  public:

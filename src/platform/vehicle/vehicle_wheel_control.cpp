@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 namespace platform {
 
@@ -48,7 +48,7 @@ void VehicleWheelControl::OnPointerUp(PointerEventData& data) {
 }
 
 void VehicleWheelControl::OnFrame() {
-  if (!fedFromOutside_ && !pressed()) SetAngle(mathf::MoveTowards(angle_, 0, kReturnSpeed * engine().time().deltaTime()));
+  if (!fedFromOutside_ && !pressed()) SetAngle(mathf::MoveTowards(angle_, 0, kReturnSpeed * world().time().deltaTime()));
 }
 
 void VehicleWheelControl::OnDisabled() {
@@ -58,7 +58,7 @@ void VehicleWheelControl::OnDisabled() {
 }
 
 void VehicleWheelControl::TurnTowards(Vec2 finger) {
-  const auto rect = engine().ui().ScreenRectOf(gameObject());
+  const auto rect = world().subsystem<Interface>().ScreenRectOf(gameObject());
   if (!rect) return;
   const Vec2 from = lastFinger_ - rect->centre;
   const Vec2 to = finger - rect->centre;

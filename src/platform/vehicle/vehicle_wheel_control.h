@@ -27,7 +27,7 @@
 
 namespace platform {
 
-class VehicleWheelControl : public Behaviour, public PointerHandler {
+class VehicleWheelControl : public Component, public PointerHandler {
   KB_COMPONENT(VehicleWheelControl)
 
  public:

@@ -1,35 +1,19 @@
 #pragma once
-// The engine: scene objects, the frame, time, scenes and the subsystems
-// (physics, input, audio, interface, rendering, assets).
+// The world: the scene objects of a running game and everything that lives
+// with them: their lifecycle and call lists, routines, scheduled calls, named
+// messages and destruction, the frame time and the random generator.
 //
-// One frame, Engine::Frame(realDt), runs these phases in order:
-//  1. time advances;
-//  2. pending first-frame calls (components enabled since the last frame);
-//  3. physics steps at the fixed scaled step, each followed by its trigger
-//     and collision events; at most Time::kMaxPhysicsSteps a frame, the
-//     scaled time beyond them is dropped (time.h);
-//  4. pointer events queued since the last frame reach their widgets;
-//  5. first-frame calls of components enabled during 3 and 4;
-//  6. every-frame calls;
-//  7. scheduled calls that fell due (scaled time);
-//  8. waiting routines;
-//  9. tweens advance;
-// 10. late calls;
-// 11. renderer visibility, then the interface pass;
-// 12. a requested scene load (so a load asked for during a frame happens at
-//     its end);
-// 13. destruction of everything whose destruction was requested, last, so
-//     that objects stay usable for the whole frame in which they were destroyed;
-// 14. per-frame input (keys down/up) is cleared.
-// Each call list is walked by index up to its length at the start of the
-// pass: a component added during a pass starts next frame, one removed during
-// a pass is skipped.
+// The world knows no subsystem and runs no frame by itself: the engine above
+// it (platform/engine/engine.h) is a world, owns the subsystems and runs the
+// frame, calling the world's phases in its order. The subsystems register
+// themselves here, so that a component reaches its own subsystem (a collider
+// its physics) through its world, without knowing the engine.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -43,40 +27,22 @@
 
 namespace platform {
 
-class Physics;
-class Input;
-class Audio;
-class Interface;
-class Rendering;
-class Assets;
-class Tweens;
-
 enum class MessageMode { NoReceiverRequired, ReceiverExpected };
 
-// Builds a scene's objects. Objects made while a scene is built take no part
-// in the lifecycle until the whole scene is placed; a builder that throws
-// leaves nothing behind.
-using SceneBuilder = std::function<void(Engine&)>;
-
-class Engine {
+class World {
  public:
-  Engine();
-  ~Engine();
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
 
-  // The engine most recently made and still alive (one per process in the game).
-  static Engine* Current();
+  // The world most recently made and still alive, or the one whose frame ran
+  // last (one per process in the game).
+  static World* Current();
 
-  // ---- frame -------------------------------------------------------------
-  void Frame(double realDeltaTime);
+  // ---- time and chance ---------------------------------------------------
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   // Every source of chance draws from this one generator (see random.h).
   Random& random() { return random_; }
-  // Quitting ends the main loop of whoever drives the frames.
-  void Quit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
 
   // ---- objects -----------------------------------------------------------
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -125,34 +91,7 @@ class Engine {
   // argument cannot be converted.
   void CallOperation(Component& component, std::string_view operation, const Value& arg = {});
 
-  // ---- scenes ------------------------------------------------------------
-  void RegisterScene(std::string name, SceneBuilder builder);
-  bool HasScene(std::string_view name) const;
-  // Deferred to the end of the current frame.
-  void LoadScene(std::string name);
-  // Now: builds the new scene (throwing, with the old scene untouched, when it
-  // fails), destroys everything that does not survive loads, then places it.
-  void LoadSceneNow(const std::string& name);
-  // Builds a scene and throws it away unplaced: nothing of it ever runs.
-  void DryBuild(const SceneBuilder& builder);
-  // Builds a scene now and keeps it unplaced: the next LoadSceneNow of that
-  // name places this build instead of building again; a load of another
-  // scene throws it away. Meant for a run's first scene, built while the
-  // run's inputs are checked, before anything runs. Throws as LoadSceneNow
-  // does, keeping nothing.
-  void PrebuildScene(const std::string& name);
-  const std::string& sceneName() const { return sceneName_; }
-  bool sceneLoadPending() const { return !pendingScene_.empty(); }
-
-  // ---- subsystems --------------------------------------------------------
-  Physics& physics() { return *physics_; }
-  Input& input() { return *input_; }
-  Audio& audio() { return *audio_; }
-  Interface& ui() { return *interface_; }
-  Rendering& rendering() { return *rendering_; }
-  Assets& assets() { return *assets_; }
-  Tweens& tweens() { return *tweens_; }
-
+  // ---- callbacks ---------------------------------------------------------
   // Runs f on every created component of an active object (trigger and
   // collision events), each call guarded like any callback.
   void ForEachCreatedComponent(GameObject& object, const std::function<void(Component&)>& f);
@@ -178,6 +117,71 @@ class Engine {
   void CancelScheduled(ScheduledCallHandle handle);
   void CancelScheduledOf(Handle owner);
 
+  // ---- subsystems --------------------------------------------------------
+  // The subsystem of class S that the engine registered; throws
+  // std::logic_error when it has none.
+  template <class S> S& subsystem() const { return *static_cast<S*>(FindSubsystem(typeid(S))); }
+
+ protected:
+  World();
+  ~World();
+  // Deletes every object without callbacks; the engine does it before its
+  // subsystems go, since components may still reach them.
+  void TearDown();
+
+  template <class S> void ProvideSubsystem(S& subsystem) { subsystems_.push_back({typeid(S), &subsystem}); }
+  void MakeCurrent();
+
+  // ---- the frame's phases, run by the engine in its frame's order ----------
+  // Time advances first, so every call of the frame sees the same frame time.
+  // Returns the real frame time as counted: one that is negative or not
+  // finite counts as 0.
+  double AdvanceTime(double realDeltaTime);
+  // Components enabled since the last pass get their first frame.
+  void RunFirstFrames();
+  // Whether another fixed physics step falls due in this frame; at most
+  // Time::kMaxPhysicsSteps a frame, the scaled time beyond them is dropped.
+  // A step that begins runs until EndPhysicsStep.
+  bool BeginPhysicsStep();
+  void RunPhysicsStepCalls();
+  void EndPhysicsStep();
+  void RunFrameCalls();
+  void RunScheduled();
+  void RunRoutines();
+  void RunLateCalls();
+  void RunInterfaceCalls();
+  // Destruction last, so objects stay usable for the whole frame in which
+  // they were destroyed; then stopped routines and emptied list slots go.
+  void FinishFrame();
+
+  // ---- building scenes beside the running one ------------------------------
+  // What a build made, kept unplaced: its roots and its templates.
+  struct StagedObjects {
+    std::vector<GameObject*> roots;
+    std::vector<GameObject*> templates;
+  };
+  // Objects made between the two take no part in the lifecycle until they
+  // are placed.
+  void BeginStaging() { buildingScene_ = true; }
+  void EndStaging() { buildingScene_ = false; }
+  const std::vector<GameObject*>& templates() const { return templates_; }
+  // Deletes what was staged since, and the templates made since `templatesBefore`.
+  void DiscardStaged(const std::vector<GameObject*>& templatesBefore);
+  // Takes the staged roots and the templates made since `templatesBefore`
+  // out of the world, unplaced; RestoreStaged puts them back to be placed.
+  StagedObjects TakeStaged(const std::vector<GameObject*>& templatesBefore);
+  void RestoreStaged(StagedObjects&& staged);
+  void DeleteStaged(StagedObjects& staged);
+  // Destroys every root that does not survive loads, as Destroy would but in
+  // one pass, and deletes the old templates; destruction requests aimed at
+  // them are void.
+  void DestroyUnsurvivingObjects(const std::vector<GameObject*>& oldTemplates);
+  // Places the staged roots in the scene: the time since level load starts
+  // again, every object's flags change first, then the callbacks run in
+  // scene order, so that an object waking up finds the objects after it
+  // active too.
+  void PlaceStaged();
+
  private:
   friend class GameObject;
   friend class Component;
@@ -195,10 +199,7 @@ class Engine {
   void AddToList(List list, Component& c);
   void RemoveFromList(List list, Component& c);
   void CompactLists();
-  void RunPendingFirstFrames();
   template <class F> void RunList(List list, const char* callback, F&& call);
-  void RunScheduled();
-  void RunRoutines();
   bool RoutineReady(const RoutineWait& wait) const;
   void Resume(Routine::CoHandle top);
   [[gnu::cold]] static void LogRoutineError(const RoutineRecord& record, const std::exception_ptr& error);
@@ -223,16 +224,11 @@ class Engine {
   // Converts the argument where it does not fit the operation already.
   [[gnu::noinline]] bool DeliverConverted(GameObject& target, Component& c, const MessageInfo& info,
                                           const MessageName& message, const Value& arg);
-  void DiscardBuild(const std::vector<GameObject*>& templatesBefore);
-  void DestroyOldScene();
-  // Runs a builder with what it makes staged; one that throws leaves nothing.
-  void BuildStaged(const SceneBuilder& builder, const std::vector<GameObject*>& templatesBefore);
-  const SceneBuilder& SceneBuilderOf(const std::string& name) const;
-  void DiscardPrebuilt();
+  void* FindSubsystem(const std::type_info& type) const;
 
   Time time_;
   Random random_;
-  bool quitRequested_ = false;
+  int physicsStepsThisFrame_ = 0;
   bool buildingScene_ = false;
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::unordered_map<const GameObject*, size_t> ownedIndex_;
@@ -269,23 +265,11 @@ class Engine {
   std::vector<ScheduledCall> scheduled_;
   uint64_t nextScheduledId_ = 1;
 
-  std::map<std::string, SceneBuilder, std::less<>> sceneBuilders_;
-  std::string sceneName_;
-  std::string pendingScene_;
-  struct PrebuiltScene {
-    std::string name;
-    std::vector<GameObject*> roots;
-    std::vector<GameObject*> templates;
+  struct Subsystem {
+    std::type_index type;
+    void* instance;
   };
-  std::optional<PrebuiltScene> prebuilt_;
-
-  std::unique_ptr<Physics> physics_;
-  std::unique_ptr<Input> input_;
-  std::unique_ptr<Audio> audio_;
-  std::unique_ptr<Interface> interface_;
-  std::unique_ptr<Rendering> rendering_;
-  std::unique_ptr<Assets> assets_;
-  std::unique_ptr<Tweens> tweens_;
+  std::vector<Subsystem> subsystems_;
 };
 
 }  // namespace platform

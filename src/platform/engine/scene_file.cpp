@@ -1,4 +1,4 @@
-#include "platform/data/scene_file.h"
+#include "platform/engine/scene_file.h"
 
 #include <cmath>
 #include <fstream>
@@ -213,7 +213,7 @@ class SceneLoader final : public SceneLoadContext {
   [[noreturn]] void Fail(const std::string& problem) override { FailAt(KeyPath(), problem); }
   void PushKey(const std::string& key) override { keys_.push_back(key); }
   void PopKey() override { keys_.pop_back(); }
-  Engine& engine() override { return engine_; }
+  World& world() override { return engine_; }
 
   GameObject* ResolveObject(const std::string& reference) override {
     GameObject* found = nullptr;

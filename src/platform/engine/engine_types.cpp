@@ -1,4 +1,4 @@
-#include "platform/core/engine_types.h"
+#include "platform/engine/engine_types.h"
 
 #include "platform/audio/audio.h"
 #include "platform/core/object_operations.h"

@@ -1,39 +1,30 @@
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
-#include "platform/data/assets.h"
-#include "platform/audio/audio.h"
 #include "platform/core/clone.h"
-#include "platform/ui/input.h"
-#include "platform/physics/physics.h"
-#include "platform/render/rendering.h"
-#include "platform/tween/tweens.h"
-#include "platform/ui/ui.h"
 
 namespace platform {
 namespace {
-Engine* currentEngine = nullptr;
+World* currentWorld = nullptr;
 }
 
-Engine::Engine()
-    : physics_(std::make_unique<Physics>(*this)),
-      input_(std::make_unique<Input>(*this)),
-      audio_(std::make_unique<Audio>(*this)),
-      interface_(std::make_unique<Interface>(*this)),
-      rendering_(std::make_unique<Rendering>(*this)),
-      assets_(std::make_unique<Assets>(*this)),
-      tweens_(std::make_unique<Tweens>(*this)) {
-  // A second engine (a throwaway one that checks a scene file) does not take
+World::World() {
+  // A second world (a throwaway one that checks a scene file) does not take
   // over; the one that runs frames is current.
-  if (!currentEngine) currentEngine = this;
+  if (!currentWorld) currentWorld = this;
 }
 
-Engine::~Engine() {
-  // Tear down quietly: components are deleted without callbacks.
+World::~World() {
+  TearDown();
+  if (currentWorld == this) currentWorld = nullptr;
+}
+
+// Quietly: components are deleted without callbacks.
+void World::TearDown() {
   for (Routine::CoHandle routine : std::exchange(routines_, {})) routine.destroy();
   routinesOf_.clear();
   scheduled_.clear();
@@ -42,78 +33,72 @@ Engine::~Engine() {
   staged_.clear();
   for (auto& list : lists_) list.clear();
   owned_.clear();
-  if (currentEngine == this) currentEngine = nullptr;
+  ownedIndex_.clear();
 }
 
-Engine* Engine::Current() { return currentEngine; }
+World* World::Current() { return currentWorld; }
 
-// ---- the frame ---------------------------------------------------------------
+void World::MakeCurrent() { currentWorld = this; }
 
-void Engine::Frame(double realDeltaTime) {
-  currentEngine = this;
+void* World::FindSubsystem(const std::type_info& type) const {
+  for (const Subsystem& s : subsystems_)
+    if (s.type == type) return s.instance;
+  throw std::logic_error(std::string("this world has no subsystem ") + type.name());
+}
+
+// ---- the frame's phases ------------------------------------------------------
+
+double World::AdvanceTime(double realDeltaTime) {
   if (!std::isfinite(realDeltaTime) || realDeltaTime < 0) realDeltaTime = 0;
-  // Time first, so every call of the frame sees the same frame time.
   ++time_.frameCount_;
   routinesBeforeFrame_ = routines_.size();
+  physicsStepsThisFrame_ = 0;
   const float realFrame = static_cast<float>(std::min(realDeltaTime, double{std::numeric_limits<float>::max()}));
   time_.unscaledDeltaTime_ = realFrame;
   time_.realtime_ += realDeltaTime;
   time_.deltaTime_ = std::min(realFrame, time_.maximumDeltaTime_) * time_.timeScale_;
   time_.time_ += time_.deltaTime_;
-  audio_->Advance(realDeltaTime);
-
-  // Components enabled since the last frame get their first frame before
-  // anything else of theirs runs.
-  RunPendingFirstFrames();
-
-  // Physics runs on scaled time in fixed steps, so it freezes with the game;
-  // a capped number of them, so a long or fast frame cannot hang.
   time_.physicsAccumulator_ += time_.deltaTime_;
-  for (int step = 0; time_.physicsAccumulator_ >= time_.fixedDeltaTime_; ++step) {
-    if (step == Time::kMaxPhysicsSteps) {
-      time_.physicsAccumulator_ = 0;
-      break;
-    }
-    time_.physicsAccumulator_ -= time_.fixedDeltaTime_;
-    time_.inPhysicsStep_ = true;
-    RunList(kPhysicsList, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
-    physics_->Step(time_.fixedDeltaTime_);
-    time_.inPhysicsStep_ = false;
+  return realDeltaTime;
+}
+
+// Physics runs on scaled time in fixed steps, so it freezes with the game; a
+// capped number of them, so a long or fast frame cannot hang.
+bool World::BeginPhysicsStep() {
+  if (time_.physicsAccumulator_ < time_.fixedDeltaTime_) return false;
+  if (physicsStepsThisFrame_ == Time::kMaxPhysicsSteps) {
+    time_.physicsAccumulator_ = 0;
+    return false;
   }
+  ++physicsStepsThisFrame_;
+  time_.physicsAccumulator_ -= time_.fixedDeltaTime_;
+  time_.inPhysicsStep_ = true;
+  return true;
+}
 
-  // Presses reach their widgets before the every-frame calls read the controls.
-  interface_->ProcessPointerEvents();
-  RunPendingFirstFrames();
+void World::EndPhysicsStep() { time_.inPhysicsStep_ = false; }
 
+void World::RunPhysicsStepCalls() {
+  RunList(kPhysicsList, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
+}
+void World::RunFrameCalls() {
   RunList(kFrameList, "OnFrame", [](Component& c) { c.OnFrame(); });
-  RunScheduled();
-  RunRoutines();
-  // Tweens move after the frame's code and routines have started or paused
-  // them, and before the late calls, which then see this frame's rectangles.
-  tweens_->Update();
+}
+void World::RunLateCalls() {
   RunList(kLateList, "OnLateFrame", [](Component& c) { c.OnLateFrame(); });
-
-  rendering_->UpdateVisibility();
+}
+void World::RunInterfaceCalls() {
   RunList(kInterfaceList, "OnInterfacePass", [](Component& c) { c.OnInterfacePass(); });
+}
 
-  // A load asked for during the frame happens at its end.
-  if (!pendingScene_.empty()) {
-    std::string name = std::exchange(pendingScene_, {});
-    try {
-      LoadSceneNow(name);
-    } catch (const std::exception& e) {
-      Log::Error("scene '" + name + "' could not be loaded: " + e.what());
-    }
-  }
-  // Destruction last: destroyed objects stay usable for the rest of their frame.
+void World::FinishFrame() {
   DestroyPending();
   SweepRoutines();
   CompactLists();
-  input_->EndFrame();
 }
 
 template <class F>
-void Engine::RunList(List list, const char* callback, F&& call) {
+void World::RunList(List list, const char* callback, F&& call) {
   std::vector<Component*>& entries = lists_[list];
   const size_t count = entries.size();
   for (size_t i = 0; i < count; ++i) {
@@ -129,11 +114,11 @@ void Engine::RunList(List list, const char* callback, F&& call) {
   }
 }
 
-void Engine::LogCallbackException(const Component& component, const char* callback, const char* what) {
+void World::LogCallbackException(const Component& component, const char* callback, const char* what) {
   Log::Exception(component.type().name + "." + callback + ": " + what);
 }
 
-void Engine::RunPendingFirstFrames() {
+void World::RunFirstFrames() {
   std::vector<Component*>& pending = lists_[kPendingStartList];
   const size_t count = pending.size();
   for (size_t i = 0; i < count; ++i) {
@@ -148,13 +133,13 @@ void Engine::RunPendingFirstFrames() {
 
 // ---- lists -------------------------------------------------------------------
 
-void Engine::AddToList(List list, Component& c) {
+void World::AddToList(List list, Component& c) {
   if (c.listIndex_[list] >= 0) return;
   c.listIndex_[list] = static_cast<int>(lists_[list].size());
   lists_[list].push_back(&c);
 }
 
-void Engine::RemoveFromList(List list, Component& c) {
+void World::RemoveFromList(List list, Component& c) {
   int index = c.listIndex_[list];
   if (index < 0) return;
   lists_[list][static_cast<size_t>(index)] = nullptr;
@@ -162,7 +147,7 @@ void Engine::RemoveFromList(List list, Component& c) {
   listsDirty_ = true;
 }
 
-void Engine::CompactLists() {
+void World::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
   for (int list = 0; list < kListCount; ++list) {
@@ -179,15 +164,15 @@ void Engine::CompactLists() {
 
 // ---- lifecycle ---------------------------------------------------------------
 
-void Engine::ComponentAdded(Component& c) { RefreshComponent(c); }
+void World::ComponentAdded(Component& c) { RefreshComponent(c); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (owner_) owner_->engine().RefreshComponent(*this);
+  if (owner_) owner_->world().RefreshComponent(*this);
 }
 
-void Engine::RefreshComponent(Component& c) {
+void World::RefreshComponent(Component& c) {
   GameObject& o = *c.owner_;
   if (c.destroying_) return;
   if (o.activeInHierarchy_ && !c.created_) {
@@ -215,9 +200,9 @@ void Engine::RefreshComponent(Component& c) {
 // Flags of the whole subtree change first, then the callbacks run, so a
 // callback sees the hierarchy as it now is: parents enable before their
 // children, children disable before their parents.
-void Engine::RefreshActivation(GameObject& root) { RefreshActivation(std::vector<GameObject*>{&root}); }
+void World::RefreshActivation(GameObject& root) { RefreshActivation(std::vector<GameObject*>{&root}); }
 
-void Engine::RefreshActivation(const std::vector<GameObject*>& roots) {
+void World::RefreshActivation(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> turnedOn, turnedOff;
   for (GameObject* root : roots) {
     bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : (root->inScene_ && !root->isTemplate_);
@@ -233,7 +218,7 @@ void Engine::RefreshActivation(const std::vector<GameObject*>& roots) {
     for (size_t i = 0; i < o->components_.size(); ++i) RefreshComponent(*o->components_[i]);
 }
 
-void Engine::CollectActivationChanges(GameObject& o, bool parentActive, std::vector<GameObject*>& turnedOn,
+void World::CollectActivationChanges(GameObject& o, bool parentActive, std::vector<GameObject*>& turnedOn,
                                       std::vector<GameObject*>& turnedOff) {
   const bool active = o.activeSelf_ && parentActive && !o.destroyRequested_;
   if (active != o.activeInHierarchy_) {
@@ -247,7 +232,7 @@ void Engine::CollectActivationChanges(GameObject& o, bool parentActive, std::vec
 
 // ---- objects -----------------------------------------------------------------
 
-GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* o = owned.get();
   ownedIndex_[o] = owned_.size();
@@ -266,7 +251,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   return o;
 }
 
-GameObject* Engine::CreateTemplate(std::string name) {
+GameObject* World::CreateTemplate(std::string name) {
   GameObject* o = CreateObject(std::move(name));
   DetachFromParent(*o);
   o->isTemplate_ = true;
@@ -276,13 +261,13 @@ GameObject* Engine::CreateTemplate(std::string name) {
   return o;
 }
 
-GameObject* Engine::FindTemplate(std::string_view name) const {
+GameObject* World::FindTemplate(std::string_view name) const {
   for (GameObject* t : templates_)
     if (t->name() == name) return t;
   return nullptr;
 }
 
-void Engine::DetachFromParent(GameObject& object) {
+void World::DetachFromParent(GameObject& object) {
   auto removeFrom = [&](std::vector<GameObject*>& list) {
     auto it = std::find(list.begin(), list.end(), &object);
     if (it == list.end()) return false;
@@ -298,20 +283,20 @@ void Engine::DetachFromParent(GameObject& object) {
   removeFrom(roots_) || removeFrom(staged_) || removeFrom(templates_);
 }
 
-void Engine::PlaceInScene(GameObject& root) {
+void World::PlaceInScene(GameObject& root) {
   root.inScene_ = true;
   if (std::find(roots_.begin(), roots_.end(), &root) == roots_.end()) roots_.push_back(&root);
   RefreshActivation(root);
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
   GameObject* copy = Instantiate(original, parent);
   copy->transform().SetPosition(position);
   copy->transform().SetRotation(rotation);
   return copy;
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
   // The copy is built outside the scene, so no component of it wakes before
   // every setting has been copied.
   const bool wasBuilding = std::exchange(buildingScene_, true);
@@ -336,7 +321,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
   return copy;
 }
 
-void Engine::CloneInto(const GameObject& from, GameObject& to, CloneMap& map) {
+void World::CloneInto(const GameObject& from, GameObject& to, CloneMap& map) {
   to.tag_ = from.tag_;
   to.layer_ = from.layer_;
   to.activeSelf_ = from.activeSelf_;
@@ -357,24 +342,24 @@ void Engine::CloneInto(const GameObject& from, GameObject& to, CloneMap& map) {
     if (GameObject* copy = map.Map(child)) CloneInto(*child, *copy, map);
 }
 
-void Engine::MarkSurvivesLoad(GameObject* object) {
+void World::MarkSurvivesLoad(GameObject* object) {
   if (!object) return;
   GameObject* root = object;
   while (root->parent_) root = root->parent_;
   root->survivesLoad_ = true;
 }
 
-void Engine::Destroy(GameObject* object, float delay) {
+void World::Destroy(GameObject* object, float delay) {
   if (!object) return;
   destroyQueue_.push_back({object->handle(), false, delay > 0 ? time_.time_ + delay : 0});
 }
 
-void Engine::Destroy(Component* component) {
+void World::Destroy(Component* component) {
   if (!component) return;
   destroyQueue_.push_back({component->handle(), true, 0});
 }
 
-void Engine::DestroyPending() {
+void World::DestroyPending() {
   // Copy out what is due; destroy callbacks may ask for more destruction,
   // which then waits for the next frame.
   std::vector<PendingDestroy> due;
@@ -392,7 +377,7 @@ void Engine::DestroyPending() {
   }
 }
 
-void Engine::DestroyComponentNow(Component& c) {
+void World::DestroyComponentNow(Component& c) {
   if (c.destroying_) return;
   GameObject& o = *c.owner_;
   if (c.live_) {
@@ -410,7 +395,7 @@ void Engine::DestroyComponentNow(Component& c) {
   ++o.componentsVersion_;
 }
 
-void Engine::DestroyNow(GameObject& object) {
+void World::DestroyNow(GameObject& object) {
   if (object.destroyRequested_) return;
   object.destroyRequested_ = true;
   RefreshActivation(object);  // disabled callbacks, children first
@@ -419,7 +404,7 @@ void Engine::DestroyNow(GameObject& object) {
   DeleteObject(object);
 }
 
-void Engine::RunDestroyCallbacks(GameObject& object) {
+void World::RunDestroyCallbacks(GameObject& object) {
   for (GameObject* child : object.children_) {
     child->destroyRequested_ = true;
     RunDestroyCallbacks(*child);
@@ -436,7 +421,7 @@ void Engine::RunDestroyCallbacks(GameObject& object) {
   }
 }
 
-void Engine::DeleteObject(GameObject& object) {
+void World::DeleteObject(GameObject& object) {
   for (GameObject* child : std::vector<GameObject*>(object.children_)) DeleteObject(*child);
   object.children_.clear();
   auto it = ownedIndex_.find(&object);
@@ -470,7 +455,7 @@ GameObject* FindChildPath(GameObject* o, std::string_view rest) {
 }
 }  // namespace
 
-GameObject* Engine::FindByPath(std::string_view path) const {
+GameObject* World::FindByPath(std::string_view path) const {
   if (path.empty() || path[0] != '/') return nullptr;
   path.remove_prefix(1);
   size_t slash = path.find('/');
@@ -497,7 +482,7 @@ void CollectTagged(GameObject& o, std::string_view tag, std::vector<GameObject*>
 }
 }  // namespace
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
+GameObject* World::FindWithTag(std::string_view tag) const {
   std::vector<GameObject*> found;
   for (GameObject* root : roots_) {
     CollectTagged(*root, tag, found, true);
@@ -506,13 +491,13 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
   return nullptr;
 }
 
-std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> found;
   for (GameObject* root : roots_) CollectTagged(*root, tag, found, false);
   return found;
 }
 
-void Engine::ForEachCreatedComponent(GameObject& object, const std::function<void(Component&)>& f) {
+void World::ForEachCreatedComponent(GameObject& object, const std::function<void(Component&)>& f) {
   if (!object.activeInHierarchy_) return;
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
@@ -523,11 +508,11 @@ void Engine::ForEachCreatedComponent(GameObject& object, const std::function<voi
 
 // ---- named messages ----------------------------------------------------------
 
-bool Engine::SendMessage(GameObject& target, std::string_view message, const Value& arg, MessageMode mode) {
+bool World::SendMessage(GameObject& target, std::string_view message, const Value& arg, MessageMode mode) {
   return SendMessage(target, MessageName::Find(message, message), arg, mode);
 }
 
-void Engine::LogNoReceiver(const GameObject& target, const MessageName& message) {
+void World::LogNoReceiver(const GameObject& target, const MessageName& message) {
   Log::Error("message " + message.text() + " to " + target.Path() + " has no receiver");
 }
 
@@ -536,7 +521,7 @@ void Engine::LogNoReceiver(const GameObject& target, const MessageName& message)
 // changes the version too): then the rest of the components are walked as
 // they now are. An argument that some receiver takes only once converted
 // takes the long way, component by component.
-inline bool Engine::DeliverMessage(GameObject& target, const MessageName& message, const Value& arg) {
+inline bool World::DeliverMessage(GameObject& target, const MessageName& message, const Value& arg) {
   if (target.receiversMessage_ != message.id() || target.receiversVersion_ != target.componentsVersion_)
     FindReceivers(target, message);
   const uint8_t takes = target.receiversArgument_;
@@ -564,14 +549,14 @@ inline bool Engine::DeliverMessage(GameObject& target, const MessageName& messag
   return answered;
 }
 
-bool Engine::SendMessage(GameObject& target, const MessageName& message, const Value& arg, MessageMode mode) {
+bool World::SendMessage(GameObject& target, const MessageName& message, const Value& arg, MessageMode mode) {
   if (target.activeInHierarchy_ && message.id() && DeliverMessage(target, message, arg)) [[likely]]
     return true;
   if (mode == MessageMode::ReceiverExpected) LogNoReceiver(target, message);
   return false;
 }
 
-void Engine::FindReceivers(GameObject& target, const MessageName& message) {
+void World::FindReceivers(GameObject& target, const MessageName& message) {
   target.receivers_.clear();
   target.receiversArgument_ = GameObject::kAnyArgument;
   for (size_t i = 0; i < target.components_.size(); ++i) {
@@ -589,7 +574,7 @@ void Engine::FindReceivers(GameObject& target, const MessageName& message) {
   target.receiversVersion_ = ++target.componentsVersion_;
 }
 
-bool Engine::DeliverFrom(GameObject& target, size_t first, const MessageName& message, const Value& arg) {
+bool World::DeliverFrom(GameObject& target, size_t first, const MessageName& message, const Value& arg) {
   bool answered = false;
   for (size_t i = first; i < target.components_.size(); ++i) {
     Component& c = *target.components_[i];
@@ -599,7 +584,7 @@ bool Engine::DeliverFrom(GameObject& target, size_t first, const MessageName& me
   return answered;
 }
 
-bool Engine::DeliverConverted(GameObject& target, Component& c, const MessageInfo& info, const MessageName& message,
+bool World::DeliverConverted(GameObject& target, Component& c, const MessageInfo& info, const MessageName& message,
                               const Value& arg) {
   if (ArgFits(arg, info.arg)) {
     Guard(c, info.name.c_str(), [&] { info.invoke(c, arg); });
@@ -615,7 +600,7 @@ bool Engine::DeliverConverted(GameObject& target, Component& c, const MessageInf
   return true;
 }
 
-void Engine::CallOperation(Component& component, std::string_view operation, const Value& arg) {
+void World::CallOperation(Component& component, std::string_view operation, const Value& arg) {
   const MessageInfo* info = component.type().FindMessage(operation);
   if (!info) throw std::invalid_argument(component.type().name + " has no operation " + std::string(operation));
   Value converted;
@@ -626,61 +611,43 @@ void Engine::CallOperation(Component& component, std::string_view operation, con
 }
 
 
-// ---- scenes ------------------------------------------------------------------
+// ---- staging -----------------------------------------------------------------
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilders_[std::move(name)] = std::move(builder); }
-
-bool Engine::HasScene(std::string_view name) const { return sceneBuilders_.find(name) != sceneBuilders_.end(); }
-
-void Engine::LoadScene(std::string name) { pendingScene_ = std::move(name); }
-
-const SceneBuilder& Engine::SceneBuilderOf(const std::string& name) const {
-  auto it = sceneBuilders_.find(name);
-  if (it == sceneBuilders_.end()) throw std::invalid_argument("no scene named '" + name + "'");
-  return it->second;
+void World::DiscardStaged(const std::vector<GameObject*>& templatesBefore) {
+  buildingScene_ = false;
+  for (GameObject* o : std::exchange(staged_, {})) DeleteObject(*o);
+  for (GameObject* t : std::vector<GameObject*>(templates_))
+    if (std::find(templatesBefore.begin(), templatesBefore.end(), t) == templatesBefore.end()) {
+      DetachFromParent(*t);
+      DeleteObject(*t);
+    }
 }
 
-void Engine::LoadSceneNow(const std::string& name) {
-  const SceneBuilder& builder = SceneBuilderOf(name);
+World::StagedObjects World::TakeStaged(const std::vector<GameObject*>& templatesBefore) {
+  StagedObjects taken{std::exchange(staged_, {}), {}};
+  std::erase_if(templates_, [&](GameObject* t) {
+    if (std::find(templatesBefore.begin(), templatesBefore.end(), t) != templatesBefore.end()) return false;
+    taken.templates.push_back(t);
+    return true;
+  });
+  return taken;
+}
 
-  // Build the new scene first, outside the running one: if it fails, the old
-  // scene goes on untouched and nothing of the new one ever ran.
-  const std::vector<GameObject*> oldTemplates = templates_;
-  if (prebuilt_ && prebuilt_->name == name) {
-    staged_ = std::move(prebuilt_->roots);
-    templates_.insert(templates_.end(), prebuilt_->templates.begin(), prebuilt_->templates.end());
-    prebuilt_.reset();
-  } else {
-    DiscardPrebuilt();
-    BuildStaged(builder, oldTemplates);
-  }
+void World::RestoreStaged(StagedObjects&& staged) {
+  staged_ = std::move(staged.roots);
+  templates_.insert(templates_.end(), staged.templates.begin(), staged.templates.end());
+}
 
-  DestroyOldScene();
-  for (GameObject* t : oldTemplates) {
-    DetachFromParent(*t);
-    DeleteObject(*t);
-  }
-  // Requests aimed at the old scene's objects are void now.
-  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
-                                     [](const PendingDestroy& d) { return !Object::Resolve(d.target); }),
-                      destroyQueue_.end());
-
-  sceneName_ = name;
-  time_.levelLoadTime_ = time_.time_;
-  std::vector<GameObject*> placed = std::exchange(staged_, {});
-  // Every object's flags first, then the callbacks, in scene order, so that
-  // an object waking up finds the objects after it active too.
-  for (GameObject* root : placed) {
-    root->inScene_ = true;
-    roots_.push_back(root);
-  }
-  RefreshActivation(placed);
+void World::DeleteStaged(StagedObjects& staged) {
+  for (GameObject* o : staged.roots) DeleteObject(*o);
+  for (GameObject* t : staged.templates) DeleteObject(*t);
+  staged = {};
 }
 
 // Every root that does not survive, as DestroyNow would take it, but in one
 // pass: the callbacks in scene order (an object already destroyed is found by
 // no look-up), then the list of roots cut once and the objects deleted.
-void Engine::DestroyOldScene() {
+void World::DestroyUnsurvivingObjects(const std::vector<GameObject*>& oldTemplates) {
   std::vector<GameObject*> leaving;
   for (GameObject* root : std::vector<GameObject*>(roots_)) {
     if (root->survivesLoad_ || root->destroyRequested_) continue;
@@ -695,72 +662,38 @@ void Engine::DestroyOldScene() {
     if (root->parent_) DetachFromParent(*root);
     DeleteObject(*root);
   }
-}
-
-void Engine::DiscardBuild(const std::vector<GameObject*>& templatesBefore) {
-  buildingScene_ = false;
-  for (GameObject* o : std::exchange(staged_, {})) DeleteObject(*o);
-  for (GameObject* t : std::vector<GameObject*>(templates_))
-    if (std::find(templatesBefore.begin(), templatesBefore.end(), t) == templatesBefore.end()) {
-      DetachFromParent(*t);
-      DeleteObject(*t);
-    }
-}
-
-void Engine::PrebuildScene(const std::string& name) {
-  const SceneBuilder& builder = SceneBuilderOf(name);
-  DiscardPrebuilt();
-  const std::vector<GameObject*> templatesBefore = templates_;
-  BuildStaged(builder, templatesBefore);
-  // The build's templates wait beside it, so that the scene running now
-  // neither finds them nor takes them away when it is replaced.
-  PrebuiltScene kept{name, std::exchange(staged_, {}), {}};
-  std::erase_if(templates_, [&](GameObject* t) {
-    if (std::find(templatesBefore.begin(), templatesBefore.end(), t) != templatesBefore.end()) return false;
-    kept.templates.push_back(t);
-    return true;
-  });
-  prebuilt_ = std::move(kept);
-}
-
-void Engine::DiscardPrebuilt() {
-  if (!prebuilt_) return;
-  for (GameObject* o : prebuilt_->roots) DeleteObject(*o);
-  for (GameObject* t : prebuilt_->templates) DeleteObject(*t);
-  prebuilt_.reset();
-}
-
-void Engine::BuildStaged(const SceneBuilder& builder, const std::vector<GameObject*>& templatesBefore) {
-  buildingScene_ = true;
-  try {
-    builder(*this);
-  } catch (...) {
-    DiscardBuild(templatesBefore);
-    throw;
+  for (GameObject* t : oldTemplates) {
+    DetachFromParent(*t);
+    DeleteObject(*t);
   }
-  buildingScene_ = false;
+  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                     [](const PendingDestroy& d) { return !Object::Resolve(d.target); }),
+                      destroyQueue_.end());
 }
 
-void Engine::DryBuild(const SceneBuilder& builder) {
-  const std::vector<GameObject*> templatesBefore = templates_;
-  BuildStaged(builder, templatesBefore);
-  DiscardBuild(templatesBefore);
+void World::PlaceStaged() {
+  time_.levelLoadTime_ = time_.time_;
+  std::vector<GameObject*> placed = std::exchange(staged_, {});
+  for (GameObject* root : placed) {
+    root->inScene_ = true;
+    roots_.push_back(root);
+  }
+  RefreshActivation(placed);
 }
 
 // ---- routines ----------------------------------------------------------------
 
-RoutineHandle Component::StartRoutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine)); }
-void Component::StopRoutine(RoutineHandle handle) { engine().StopRoutine(handle); }
-void Component::StopAllRoutines() { engine().StopRoutinesOf(handle()); }
+RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
+void Component::StopRoutine(RoutineHandle handle) { world().StopRoutine(handle); }
+void Component::StopAllRoutines() { world().StopRoutinesOf(handle()); }
 ScheduledCallHandle Component::Schedule(float delay, std::function<void()> call) {
-  return engine().Schedule(*this, delay, std::move(call));
+  return world().Schedule(*this, delay, std::move(call));
 }
-void Component::CancelScheduled(ScheduledCallHandle h) { engine().CancelScheduled(h); }
-void Component::CancelAllScheduled() { engine().CancelScheduledOf(handle()); }
-Engine& Component::engine() const { return owner_->engine(); }
+void Component::CancelScheduled(ScheduledCallHandle h) { world().CancelScheduled(h); }
+void Component::CancelAllScheduled() { world().CancelScheduledOf(handle()); }
 Component::~Component() = default;
 
-RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
   if (!routine.valid() || !owner.owner_->activeInHierarchy_ || owner.destroying_) return {};
   Routine::CoHandle top = routine.Release();
   RoutineRecord& record = top.promise().self;
@@ -779,12 +712,12 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   return handle;
 }
 
-inline void Engine::Resume(Routine::CoHandle top) {
+inline void World::Resume(Routine::CoHandle top) {
   RoutineRecord& record = top.promise().self;
   RoutineWait& wait = record.wait;
   wait.kind = RoutineWait::Kind::None;
   record.resumePoint.resume();
-  // The routine has named its wait; the clock it counts from is the engine's.
+  // The routine has named its wait; the clock it counts from is the world's.
   if (wait.kind == RoutineWait::Kind::Scaled) wait.until += time_.time_;
   else if (wait.kind == RoutineWait::Kind::Realtime) wait.until += time_.realtime_;
   if (top.done()) [[unlikely]] {
@@ -793,7 +726,7 @@ inline void Engine::Resume(Routine::CoHandle top) {
   }
 }
 
-void Engine::LogRoutineError(const RoutineRecord& record, const std::exception_ptr& error) {
+void World::LogRoutineError(const RoutineRecord& record, const std::exception_ptr& error) {
   const Component* owner = static_cast<Component*>(Object::Resolve(record.owner));
   const std::string who = owner ? owner->type().name : std::string("?");
   try {
@@ -805,7 +738,7 @@ void Engine::LogRoutineError(const RoutineRecord& record, const std::exception_p
   }
 }
 
-bool Engine::RoutineReady(const RoutineWait& wait) const {
+bool World::RoutineReady(const RoutineWait& wait) const {
   switch (wait.kind) {
     case RoutineWait::Kind::None: return false;
     case RoutineWait::Kind::NextFrame: return true;
@@ -816,7 +749,7 @@ bool Engine::RoutineReady(const RoutineWait& wait) const {
   return false;
 }
 
-void Engine::RunRoutines() {
+void World::RunRoutines() {
   // Routines started during this frame wait for the next.
   const size_t count = std::min(routinesBeforeFrame_, routines_.size());
   ++routinesRunning_;
@@ -840,26 +773,26 @@ void Engine::RunRoutines() {
 // Stopping only marks a routine: it never resumes again, and its frame is
 // freed at the next sweep, because a routine may stop itself (switch its own
 // object off) and a running coroutine must not be destroyed.
-void Engine::MarkStopped(RoutineRecord& record) {
+void World::MarkStopped(RoutineRecord& record) {
   if (record.stopRequested) return;
   record.stopRequested = true;
   ++stoppedRoutines_;
 }
 
-void Engine::StopRoutine(RoutineHandle handle) {
+void World::StopRoutine(RoutineHandle handle) {
   // Routines are kept in the order they started, which is the order of their ids.
   auto it = std::lower_bound(routines_.begin(), routines_.end(), handle.id,
                              [](Routine::CoHandle r, uint64_t id) { return r.promise().self.id < id; });
   if (it != routines_.end() && it->promise().self.id == handle.id) MarkStopped(it->promise().self);
 }
 
-void Engine::StopRoutinesOf(Handle owner) {
+void World::StopRoutinesOf(Handle owner) {
   auto it = routinesOf_.find(OwnerKey(owner));
   if (it == routinesOf_.end()) return;
   for (RoutineRecord* record : it->second) MarkStopped(*record);
 }
 
-void Engine::SweepRoutines() {
+void World::SweepRoutines() {
   if (routinesRunning_ || stoppedRoutines_ == 0) return;
   // Frames are freed after the list is cut: what a frame's locals do when
   // they go may start or stop routines.
@@ -876,7 +809,7 @@ void Engine::SweepRoutines() {
   for (Routine::CoHandle r : stopped) r.destroy();
 }
 
-void Engine::ForgetOwner(Handle owner, const RoutineRecord& record) {
+void World::ForgetOwner(Handle owner, const RoutineRecord& record) {
   auto it = routinesOf_.find(OwnerKey(owner));
   if (it == routinesOf_.end()) return;
   std::vector<RoutineRecord*>& records = it->second;
@@ -888,25 +821,25 @@ void Engine::ForgetOwner(Handle owner, const RoutineRecord& record) {
   if (records.empty()) routinesOf_.erase(it);
 }
 
-size_t Engine::runningRoutineCount() const { return routines_.size() - stoppedRoutines_; }
+size_t World::runningRoutineCount() const { return routines_.size() - stoppedRoutines_; }
 
 // ---- scheduled calls ---------------------------------------------------------
 
-ScheduledCallHandle Engine::Schedule(Component& owner, float delay, std::function<void()> call) {
+ScheduledCallHandle World::Schedule(Component& owner, float delay, std::function<void()> call) {
   uint64_t id = nextScheduledId_++;
   scheduled_.push_back({id, owner.handle(), time_.time_ + delay, std::move(call)});
   return {id};
 }
 
-void Engine::CancelScheduled(ScheduledCallHandle handle) {
+void World::CancelScheduled(ScheduledCallHandle handle) {
   std::erase_if(scheduled_, [&](const ScheduledCall& s) { return s.id == handle.id; });
 }
 
-void Engine::CancelScheduledOf(Handle owner) {
+void World::CancelScheduledOf(Handle owner) {
   std::erase_if(scheduled_, [&](const ScheduledCall& s) { return s.owner == owner; });
 }
 
-void Engine::RunScheduled() {
+void World::RunScheduled() {
   // Due calls in the order they fall due; calls scheduled meanwhile wait.
   std::vector<ScheduledCall> due;
   auto keep = scheduled_.begin();
