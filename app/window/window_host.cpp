@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <iostream>
 #include <ostream>
 
 #include "platform/ads/ad_sdk.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "scenario_hooks.h"
+#include "screenshot.h"
 #include "window/desktop_keys.h"
 #include "platform/engine/scene_file.h"
 #include "window/frame_timer.h"
@@ -257,7 +259,7 @@ void WindowHost::HandleKey(platform::Engine& engine, const SDL_KeyboardEvent& ke
   if (name.empty()) return;
   const bool down = key.type == SDL_KEYDOWN;
   if (name == kScreenshotKey) {
-    if (down) frontend_.SaveFrame(engine, NextScreenshotFile());
+    if (down) SaveScreenshot(engine);
     return;
   }
   if (down && frontend_.advert().showing()) return;
@@ -330,6 +332,15 @@ void WindowHost::Untell(const std::string& scene) {
   if (noticeScene_ != scene) return;
   noticeScene_.clear();
   frontend_.ShowNotice("");
+}
+
+// A person's screenshot that cannot be saved is told, and the play goes on.
+void WindowHost::SaveScreenshot(platform::Engine& engine) {
+  try {
+    frontend_.SaveFrame(engine, NextScreenshotFile());
+  } catch (const runner::ScreenshotError& error) {
+    std::cerr << "kerbside: " << error.what() << std::endl;
+  }
 }
 
 std::filesystem::path WindowHost::NextScreenshotFile() const {

@@ -100,7 +100,7 @@ TEST_F(CommandLine, AMistakeIsOneLineAndWhereToFindHelp) {
       {{"run", "--dt=0"}, R"(kerbside: --dt: seconds above 0, at most 1, not "0")", "Try 'kerbside run --help'"},
       {{"run", "--seed", "18446744073709551616"}, R"(kerbside: --seed: a whole number from 0 up, not "18446744073709551616")", "Try 'kerbside run --help'"},
       {{"run", "--seed", "-1"}, R"(kerbside: --seed: a whole number from 0 up, not "-1")", "Try 'kerbside run --help'"},
-      {{"run", "--content="}, "kerbside: --content: 1 required DIR missing", "Try 'kerbside run --help'"},
+      {{"run", "--content="}, "kerbside: --content: an empty value (give it one, or leave the option out)", "Try 'kerbside run --help'"},
       {{"run", "--bogus"}, "kerbside: unknown option --bogus", "Try 'kerbside run --help'"},
       {{"play", "--size", "20x20"}, R"(kerbside: --size: WIDTHxHEIGHT, each 100 to 8192, not "20x20")", "Try 'kerbside play --help'"},
       {{"play", "--size", "1280"}, R"(kerbside: --size: WIDTHxHEIGHT, each 100 to 8192, not "1280")", "Try 'kerbside play --help'"},
@@ -158,24 +158,26 @@ TEST_F(CommandLine, PlayWithoutADisplaySaysSoAndEndsWithTwo) {
   EXPECT_THAT(outcome.FirstErrLine(), HasSubstr("there is no display here"));
 }
 
-// A screenshot into a folder that cannot be made is nothing the runner
-// expects: the program still ends with one line and 2.
-TEST_F(CommandLine, AFailureNothingElseHandledIsOneLineAndTwo) {
+// A screenshot folder that cannot be made is found before the first step:
+// one line naming the option and the reason, and 2.
+TEST_F(CommandLine, AScreenshotFolderThatCannotBeMadeIsOneLineAndTwo) {
   std::ofstream(dir / "shot.txt") << "scene yard\nscreenshot first\n";
   const Outcome outcome = Kerbside(RunYard({"--script", (dir / "shot.txt").string(), "--screenshot-dir", "/dev/null/shots"}));
   EXPECT_EQ(outcome.exitCode, 2);
-  EXPECT_THAT(outcome.FirstErrLine(), StartsWith("kerbside: "));
+  EXPECT_THAT(outcome.FirstErrLine(), StartsWith("--screenshot-dir /dev/null/shots: cannot be made"));
   EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
 }
 
 // A shot whose file cannot be written (here a folder stands in its place) is
-// never reported as saved.
+// never reported as saved: the script's line and the reason, and 2.
 TEST_F(CommandLine, AScreenshotThatCannotBeWrittenEndsWithTwo) {
   std::filesystem::create_directories(dir / "shots" / "first.png");
   std::ofstream(dir / "shot.txt") << "scene yard\nscreenshot first\n";
   const Outcome outcome = Kerbside(RunYard({"--script", (dir / "shot.txt").string(), "--screenshot-dir", (dir / "shots").string()}));
   EXPECT_EQ(outcome.exitCode, 2);
-  EXPECT_THAT(outcome.FirstErrLine(), HasSubstr("could not be written"));
+  EXPECT_THAT(outcome.FirstErrLine(), HasSubstr("shot.txt:2: screenshot first: cannot write "));
+  EXPECT_THAT(outcome.FirstErrLine(), HasSubstr("first.png: Is a directory"));
 }
 
 }  // namespace

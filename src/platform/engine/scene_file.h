@@ -37,10 +37,16 @@ class ContentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The kinds of value a game-wide setting holds.
+enum class SettingKind { Text, WholeNumber, Number, TrueOrFalse };
+
 // Game-wide settings from game.json: values that are no one component's. A
-// value left out keeps the default its reader passes.
+// value left out keeps the default its reader passes. The game declares each
+// setting it reads, with its kind; game.json may hold only those, each of
+// its kind (a whole number within an int, a number within a float).
 class GameSettings {
  public:
+  static void Declare(std::string key, SettingKind kind);
   static int Int(std::string_view key, int fallback);
   static float Float(std::string_view key, float fallback);
   static std::string String(std::string_view key, std::string_view fallback);
@@ -65,8 +71,8 @@ struct GameContent {
   std::filesystem::path folder;
   std::vector<std::string> scenes;  // build order; the first starts the game
 
-  // Reads game.json (and puts its settings into GameSettings: a whole number
-  // must fit an int, any other number a float). Throws ContentError.
+  // Reads game.json (and puts its settings into GameSettings, each one
+  // declared and of its kind). Throws ContentError.
   static GameContent Load(const std::filesystem::path& folder);
   std::filesystem::path SceneFile(const std::string& name) const;
   bool Lists(std::string_view name) const;
