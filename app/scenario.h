@@ -14,14 +14,15 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/printable.h"
 #include "platform/data/bounded_file.h"
 
 namespace runner {
 
 // Bad input: a malformed script or scene, a missing file. Exit code 2.
-class BadInput : public std::runtime_error {
+class BadInput : public platform::ShownError {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::ShownError::ShownError;
 };
 
 struct Token {
@@ -123,9 +124,8 @@ LiteralNumbers ReadLiteralNumbers(const Token& token);
 // or "".
 std::string ScreenshotNameProblem(const std::string& name);
 
-// A text as a message shows it: control bytes written as escapes (\0, \t,
-// \n, \x1b), so that none can cut a message short or break it into lines.
-std::string Printable(std::string_view text);
+// A text as a message shows it: control bytes written as escapes.
+using platform::Printable;
 // A script's line as a message quotes it: Printable, and at most 200
 // characters, with "…" where it was cut.
 std::string ShownLine(std::string_view line);

@@ -3,34 +3,22 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "kerbside_process.h"
 #include "runner_fixture.h"
-
-extern char** environ;
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-  std::string FirstErrLine() const { return err.substr(0, err.find('\n')); }
-  std::string SecondErrLine() const {
-    const size_t first = err.find('\n');
-    return first == std::string::npos ? "" : err.substr(first + 1, err.find('\n', first + 1) - first - 1);
-  }
-};
+using runner_testing::Outcome;
 
 struct CommandLine : runner_testing::RunnerTest {
   void SetUp() override {
@@ -40,33 +28,10 @@ struct CommandLine : runner_testing::RunnerTest {
   // Runs kerbside with these words after its name; with `display` false, as
   // on a machine that has none.
   Outcome Kerbside(std::vector<std::string> words, bool display = true) {
-    words.insert(words.begin(), KB_KERBSIDE);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env;
-    for (char** variable = environ; *variable; ++variable) {
-      const bool names_display = std::strncmp(*variable, "DISPLAY=", 8) == 0 || std::strncmp(*variable, "WAYLAND_DISPLAY=", 16) == 0;
-      if (display || !names_display) env.push_back(*variable);
-    }
-    env.push_back(nullptr);
-
-    const std::string outFile = (dir / "stdout").string(), errFile = (dir / "stderr").string();
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    Outcome outcome;
-    if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), env.data()) == 0) {
-      int status = 0;
-      waitpid(child, &status, 0);
-      outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&files);
-    outcome.out = Slurp(outFile);
-    outcome.err = Slurp(errFile);
-    return outcome;
+    return runner_testing::RunKerbside(std::move(words), dir.path(), [display](const char* variable) {
+      const bool namesDisplay = std::strncmp(variable, "DISPLAY=", 8) == 0 || std::strncmp(variable, "WAYLAND_DISPLAY=", 16) == 0;
+      return display || !namesDisplay;
+    });
   }
 
   std::vector<std::string> RunYard(std::vector<std::string> more) {
@@ -74,12 +39,6 @@ struct CommandLine : runner_testing::RunnerTest {
                                       "--scene", "yard", "--seed", "1"};
     words.insert(words.end(), more.begin(), more.end());
     return words;
-  }
-
-  static std::string Slurp(const std::string& file) {
-    std::ostringstream text;
-    text << std::ifstream(file).rdbuf();
-    return text.str();
   }
 };
 

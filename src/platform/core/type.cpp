@@ -41,8 +41,8 @@ std::string Range::Text() const {
 }
 
 namespace detail {
-std::string OutOfRangeText(const Value& value, const std::string& setting, const Range& range, bool vector) {
-  return value.ToString() + " is outside the range of " + setting + ": " + (vector ? "each number " : "") +
+std::string OutOfRangeText(const std::string& value, const std::string& setting, const Range& range, bool vector) {
+  return value + " is outside the range of " + setting + ": " + (vector ? "each number " : "") +
          range.Text();
 }
 }  // namespace detail

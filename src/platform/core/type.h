@@ -240,8 +240,14 @@ template <class M> bool WithinRange(const M& value, const Range& range) {
   else static_assert(sizeof(M) == 0, "a range is for a number or a vector");
 }
 
+// A value as a range message shows it: "-5", "[0, 0]".
+template <class M> std::string RangedText(const M& value) {
+  if constexpr (std::is_same_v<M, Vec2>) return "[" + Value(value.x).ToString() + ", " + Value(value.y).ToString() + "]";
+  else return Value(value).ToString();
+}
+
 // "-5 is outside the range of fontSize: from 1 to 1000"
-std::string OutOfRangeText(const Value& value, const std::string& setting, const Range& range, bool vector);
+std::string OutOfRangeText(const std::string& value, const std::string& setting, const Range& range, bool vector);
 // Fails the load that `ctx` reads (fields.h, which the type's source includes).
 [[noreturn]] void FailLoad(SceneLoadContext& ctx, const std::string& problem);
 
@@ -374,14 +380,14 @@ class TypeBuilder {
       M value{};
       FieldCodec<M>::Load(value, j, ctx);
       if (!detail::WithinRange(value, range))
-        detail::FailLoad(ctx, detail::OutOfRangeText(FieldCodec<M>::Read(value), name, range, kVector));
+        detail::FailLoad(ctx, detail::OutOfRangeText(detail::RangedText(value), name, range, kVector));
       static_cast<T&>(c).*member = value;
     };
     field.write = [member, name, range](Component& c, const Value& v) {
       M value = static_cast<const T&>(c).*member;
       FieldCodec<M>::Write(value, v);
       if (!detail::WithinRange(value, range))
-        throw std::invalid_argument(detail::OutOfRangeText(FieldCodec<M>::Read(value), name, range, kVector));
+        throw std::invalid_argument(detail::OutOfRangeText(detail::RangedText(value), name, range, kVector));
       static_cast<T&>(c).*member = value;
     };
     return *this;

@@ -15,11 +15,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/printable.h"
+
 namespace platform {
 
-class FileRefused : public std::runtime_error {
+class FileRefused : public ShownError {
  public:
-  using std::runtime_error::runtime_error;
+  using ShownError::ShownError;
 };
 
 // What kind of file it is, with the most it may hold: {"a scene file", 64 MiB}.

@@ -70,13 +70,15 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/printable.h"
+
 namespace platform {
 
 // Open's answer to a path that must not be made into a store; what() names
 // the path and what it is.
-class StoreRefused : public std::runtime_error {
+class StoreRefused : public ShownError {
  public:
-  using std::runtime_error::runtime_error;
+  using ShownError::ShownError;
 };
 
 class PrefsStore {

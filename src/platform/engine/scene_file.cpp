@@ -385,7 +385,7 @@ class SceneLoader final : public SceneLoadContext {
     Vec3 position, rotation, scale = Vec3::One();
     ReadKey(j, "tag", tag);
     ReadKey(j, "layer", layer);
-    if (!kLayers.Holds(layer)) Fail(detail::OutOfRangeText(Value(layer), "layer", kLayers, false));
+    if (!kLayers.Holds(layer)) Fail(detail::OutOfRangeText(std::to_string(layer), "layer", kLayers, false));
     ReadKey(j, "active", active);
     ReadKey(j, "position", position);
     ReadKey(j, "rotation", rotation);

@@ -23,8 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/core/printable.h"
 #include "platform/core/value.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 
@@ -32,9 +33,9 @@ inline constexpr size_t kMaxObjectDepth = 64;
 
 // A problem with a content file, already worded for the person who wrote it:
 // "scenes/city.json: /Canvas/Timer: components[1].fontSize: expected a number".
-class ContentError : public std::runtime_error {
+class ContentError : public ShownError {
  public:
-  using std::runtime_error::runtime_error;
+  using ShownError::ShownError;
 };
 
 // The kinds of value a game-wide setting holds.
