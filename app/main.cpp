@@ -25,6 +25,7 @@
 
 #include "check.h"
 #include "headless.h"
+#include "install_paths.h"
 #include "scenario.h"
 #include "window/desktop_keys.h"
 #include "window/play.h"
@@ -91,7 +92,7 @@ struct Given {
 
   runner::RunOptions ToRunOptions() const {
     runner::RunOptions options;
-    if (content) options.content = *content;
+    options.content = content ? std::filesystem::path(*content) : runner::DefaultContent();
     options.prefs = prefs ? std::filesystem::path(*prefs) : DefaultPrefs();
     options.scene = scene;
     if (script) options.script = *script;
@@ -105,7 +106,7 @@ struct Given {
 };
 
 void AddContent(CLI::App& command, Given& given) {
-  AddRead(command, "--content", "DIR", "the content folder (default content/)", "a folder", ReadText, given.content);
+  AddRead(command, "--content", "DIR", "the content folder (default: the installed content, else content/)", "a folder", ReadText, given.content);
 }
 
 void AddGameOptions(CLI::App& command, const std::string& screenshots, Given& given) {
