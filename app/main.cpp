@@ -3,6 +3,7 @@
 //                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N] [--narrate]
 //   kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]
 //                 [--screenshot-dir DIR] [--size WxH] [--seed N] [--record FILE] [--watch]
+//                 [--fullscreen]
 //   kerbside check [--content DIR]
 //   kerbside --help | --version; COMMAND --help
 // - Options take their value as `--opt value` or `--opt=value`; each is read
@@ -88,6 +89,7 @@ struct Given {
   std::optional<std::string> record;
   bool narrate = false;
   bool watch = false;
+  bool fullscreen = false;
   bool probe = false;
 
   runner::RunOptions ToRunOptions() const {
@@ -151,6 +153,7 @@ void AddPlay(CLI::App& kerbside, Given& given) {
   AddRead(*play, "--record", "FILE", "writes the play as a script that `kerbside run` replays", "a file", ReadText,
           given.record);
   play->add_flag("--watch", given.watch, "loads the scene again when its file changes");
+  play->add_flag("--fullscreen", given.fullscreen, "starts in full screen (F11 or Alt+Enter switches)");
   play->add_flag("--probe", given.probe)->group("");
   play->footer(WindowKeys());
 }
@@ -209,6 +212,7 @@ int Start(int argc, char** argv) {
   play.probe = given.probe;
   if (given.record) play.record = *given.record;
   play.watch = given.watch;
+  play.fullscreen = given.fullscreen;
   if (given.size) play.size = *given.size;
   return window::Play(play, std::cout, std::cerr);
 }

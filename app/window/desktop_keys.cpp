@@ -5,7 +5,7 @@
 namespace window {
 namespace {
 
-constexpr std::array<DesktopKey, 12> kKeys = {{
+constexpr std::array<DesktopKey, 14> kKeys = {{
     {"Up/W", "gas"},
     {"Down/S", "brake"},
     {"Left/A, Right/D", "steer"},
@@ -17,7 +17,9 @@ constexpr std::array<DesktopKey, 12> kKeys = {{
     {"H", "horn"},
     {"C", "camera view"},
     {"Escape", "the phone's back key"},
+    {"M", "sound on or off"},
     {kScreenshotKey, "a screenshot into the screenshot folder", true},
+    {"F11, Alt+Return", "full screen or a window", true},
 }};
 
 }  // namespace

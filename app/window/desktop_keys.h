@@ -19,5 +19,7 @@ std::span<const DesktopKey> DesktopKeys();
 
 // "F12": a screenshot into the screenshot folder.
 constexpr std::string_view kScreenshotKey = "F12";
+// "F11" (or Alt+Enter): full screen or a window.
+constexpr std::string_view kFullscreenToggleKey = "F11";
 
 }  // namespace window
