@@ -4,7 +4,7 @@
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev zlib1g-dev \
             libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libgl-dev libgl1-mesa-dri \
-            fonts-dejavu-core xvfb xauth xdotool desktop-file-utils dpkg-dev
+            fonts-dejavu-core xvfb xauth xdotool matchbox-window-manager desktop-file-utils dpkg-dev
 JOBS ?= $(shell nproc)
 # The sudo that deps tries (tests/app/make_deps_test.sh puts stand-ins here).
 SUDO ?= sudo

@@ -67,11 +67,9 @@ int GameWindow::refreshRate() const {
 }
 
 void GameWindow::SetFullscreen(bool fullscreen) {
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    SDL_Log("kerbside: cannot switch to %s: %s", fullscreen ? "full screen" : "a window", SDL_GetError());
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+  else SDL_Log("kerbside: cannot switch to %s: %s", fullscreen ? "full screen" : "a window", SDL_GetError());
 }
-
-bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void GameWindow::Present() { SDL_GL_SwapWindow(window_); }
 
