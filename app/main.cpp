@@ -76,6 +76,9 @@ std::string WindowKeys() {
   std::string keys = "Keys in the window:\n";
   for (const window::DesktopKey& key : window::DesktopKeys())
     keys.append("  ").append(key.names).append(": ").append(key.use).append("\n");
+  keys += "A gamepad:\n";
+  for (const window::DesktopKey& control : window::PadControls())
+    keys.append("  ").append(control.names).append(": ").append(control.use).append("\n");
   return keys;
 }
 

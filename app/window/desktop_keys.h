@@ -16,6 +16,8 @@ struct DesktopKey {
 };
 
 std::span<const DesktopKey> DesktopKeys();
+// A gamepad's buttons and sticks, in the same form.
+std::span<const DesktopKey> PadControls();
 
 // "F12": a screenshot into the screenshot folder.
 constexpr std::string_view kScreenshotKey = "F12";

@@ -35,7 +35,7 @@ void Navigation::Update() {
   if (!active_) {
     focus_.reset();
     stickHeld_ = Step::None;
-    if (pad::AnyButtonDown(input_)) padUsed_ = true;
+    if (PadTouched()) padUsed_ = true;
     return;
   }
   const Step step = StepAsked();
@@ -45,7 +45,7 @@ void Navigation::Update() {
   // The first use of the pad shows where the focus is, and does nothing else.
   const bool shown = padUsed_ && focus_;
   if (!focus_ && !reach.empty()) focus_ = reach.front();
-  if (step != Step::None || pad::AnyButtonDown(input_)) padUsed_ = true;
+  if (step != Step::None || PadTouched()) padUsed_ = true;
   if (shown && step != Step::None) Move(step, reach);
   if (shown && press) Press(*focus_);
   if (input_.GetKeyDown(pad::kB)) {
@@ -64,6 +64,11 @@ std::vector<GameObject*> Navigation::InReach() const {
   const GameObject* panel = widgets.back()->parent();
   std::erase_if(widgets, [panel](const GameObject* w) { return w->parent() != panel; });
   return widgets;
+}
+
+bool Navigation::PadTouched() const {
+  return pad::AnyButtonDown(input_) || StickStep() != Step::None ||
+         pad::ReadPadAxis(input_, pad::kLeftTrigger) > kStickPush || pad::ReadPadAxis(input_, pad::kRightTrigger) > kStickPush;
 }
 
 Navigation::Step Navigation::StepAsked() {

@@ -51,6 +51,8 @@ class Navigation {
 
   Step StepAsked();
   Step StickStep() const;
+  // A pad button went down, or a stick or trigger is pushed past half-way.
+  bool PadTouched() const;
   void Move(Step step, const std::vector<GameObject*>& reach);
   void Press(GameObject& widget);
 
