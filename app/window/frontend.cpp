@@ -76,10 +76,14 @@ std::vector<Panel> FocusPanels(const platform::ScreenRect& rect) {
   const platform::Vec2 outer = rect.size + platform::Vec2{2 * (kGap + kLine), 2 * (kGap + kLine)};
   const platform::Vec2 c = rect.centre;
   const float dx = (outer.x - kLine) / 2, dy = (outer.y - kLine) / 2;
-  return {{{{c.x, c.y + dy}, {outer.x, kLine}}, kFocus},
-          {{{c.x, c.y - dy}, {outer.x, kLine}}, kFocus},
-          {{{c.x - dx, c.y}, {kLine, outer.y}}, kFocus},
-          {{{c.x + dx, c.y}, {kLine, outer.y}}, kFocus}};
+  auto edge = [&](platform::Vec2 centre, platform::Vec2 size) {
+    Panel panel;
+    panel.rect = {centre, size};
+    panel.colour = kFocus;
+    return panel;
+  };
+  return {edge({c.x, c.y + dy}, {outer.x, kLine}), edge({c.x, c.y - dy}, {outer.x, kLine}),
+          edge({c.x - dx, c.y}, {kLine, outer.y}), edge({c.x + dx, c.y}, {kLine, outer.y})};
 }
 
 std::vector<Panel> NoticePanels(const std::string& text, platform::Vec2 canvasSize) {

@@ -25,6 +25,9 @@ extern char** environ;
 #include "headless.h"
 #include "platform/data/prefs_store.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/gamepad.h"
+#include "platform/ui/input.h"
+#include "platform/ui/navigation.h"
 #include "window/frontend.h"
 #include "window/window_host.h"
 
@@ -62,16 +65,23 @@ class VirtualPad {
   SDL_Joystick* joystick_ = nullptr;
 };
 
-// The window host, with something done to the pad before given frames.
+// The window host, with something done to the pad before given frames, and
+// what the game heard of the pad frame by frame, to tell when a test fails.
 class PadHost : public window::WindowHost {
  public:
   using WindowHost::WindowHost;
   std::map<long, std::function<void()>> before;
+  std::string heard;
 
   void Frame(platform::Engine& engine, double dt) override {
     if (auto step = before.find(frame_); step != before.end()) step->second();
     ++frame_;
     WindowHost::Frame(engine, dt);
+    const platform::GameObject* focus = engine.navigation().focused();
+    heard += "frame " + std::to_string(frame_) + ": " + std::to_string(gamepads()) + " pad(s),";
+    for (std::string_view button : platform::pad::kButtons)
+      if (engine.input().GetKey(button)) heard += " " + std::string(button);
+    heard += ", focus " + (focus ? focus->name() : std::string("-")) + ", scene " + engine.sceneName() + "\n";
   }
 
  private:
@@ -83,6 +93,9 @@ class Gamepad : public testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // SDL drops a pad's events while no window has the keyboard, and a
+    // window on a busy virtual display may get it late.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     folder_ = fs::temp_directory_path() / ("kerbside-pad-" + std::to_string(::getpid()) + "-" +
                                           testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
@@ -136,7 +149,7 @@ TEST_F(Gamepad, ThePadDrivesFreeRideAndIsPickedUpWhenPluggedInAgain) {
       "frames 20\n"
       "expect active /Canvas/PauseMenu\n"
       "expect timescale < 0.001\n";
-  ASSERT_EQ(Play(host, script), 0) << out_.str() << err_.str();
+  ASSERT_EQ(Play(host, script), 0) << out_.str() << err_.str() << host.heard;
   EXPECT_EQ(host.gamepads(), 1);
 }
 
@@ -150,16 +163,16 @@ TEST_F(Gamepad, TheMenuIsCrossedWithTheDPadAndAAlone) {
   for (SDL_GameControllerButton button :
        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A}) {
     host.before[at] = [&pad, button] { pad.Button(button, true); };
-    host.before[at + 2] = [&pad, button] { pad.Button(button, false); };
-    at += 6;
+    host.before[at + 3] = [&pad, button] { pad.Button(button, false); };
+    at += 8;
   }
   const std::string script =
       "scene menu\n"
-      "frames 14\n"
+      "frames 18\n"
       "screenshot focus\n"
       "frames 30\n"
       "expect scene freeride\n";
-  ASSERT_EQ(Play(host, script), 0) << out_.str() << err_.str();
+  ASSERT_EQ(Play(host, script), 0) << out_.str() << err_.str() << host.heard;
   EXPECT_TRUE(fs::exists(folder_ / "focus.png"));
 }
 
