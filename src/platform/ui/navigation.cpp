@@ -40,12 +40,17 @@ void Navigation::Update() {
   }
   const Step step = StepAsked();
   const bool press = input_.GetKeyDown(pad::kA);
+  const bool touched = step != Step::None || PadTouched();
+  // The widgets in reach are looked for only when the pad asks, or when the
+  // focus shown has gone out of reach: most frames of a mouse player's menu
+  // cost nothing here.
+  if (!touched && (!padUsed_ || (focus_ && StillInReach(*focus_)))) return;
   const std::vector<GameObject*> reach = InReach();
   if (focus_ && std::find(reach.begin(), reach.end(), focus_.get()) == reach.end()) focus_.reset();
   // The first use of the pad shows where the focus is, and does nothing else.
   const bool shown = padUsed_ && focus_;
   if (!focus_ && !reach.empty()) focus_ = reach.front();
-  if (step != Step::None || PadTouched()) padUsed_ = true;
+  if (touched) padUsed_ = true;
   if (shown && step != Step::None) Move(step, reach);
   if (shown && press) Press(*focus_);
   if (input_.GetKeyDown(pad::kB)) {
@@ -65,6 +70,8 @@ std::vector<GameObject*> Navigation::InReach() const {
   std::erase_if(widgets, [panel](const GameObject* w) { return w->parent() != panel; });
   return widgets;
 }
+
+bool Navigation::StillInReach(GameObject& widget) const { return IsWidget(widget) && ui_.HitTest(widget); }
 
 bool Navigation::PadTouched() const {
   return pad::AnyButtonDown(input_) || StickStep() != Step::None ||

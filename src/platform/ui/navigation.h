@@ -53,6 +53,8 @@ class Navigation {
   Step StickStep() const;
   // A pad button went down, or a stick or trigger is pushed past half-way.
   bool PadTouched() const;
+  // Still a responding widget that a press at its centre reaches.
+  bool StillInReach(GameObject& widget) const;
   void Move(Step step, const std::vector<GameObject*>& reach);
   void Press(GameObject& widget);
 
