@@ -17,6 +17,7 @@
 
 #include "platform/core/time.h"
 #include "platform/data/bounded_file.h"
+#include "platform/ui/gamepad.h"
 
 namespace runner {
 namespace {
@@ -121,10 +122,15 @@ std::string CheckWait(const std::vector<Token>& a) {
              : "S must be a finite number of seconds from 0 up to " + Whole(kLongestWait);
 }
 
-// A key as SDL names it; a name SDL does not know is a mistake, which no
-// key of a keyboard would ever press.
-bool IsKeyName(const Token& t) { return !t.text.empty() && SDL_GetKeyFromName(t.text.c_str()) != SDLK_UNKNOWN; }
-const std::string kKeyNames = "NAME must be a key name SDL knows, such as Escape, W, Up, Space or \"Left Shift\"";
+// A key as SDL names it, or a pad's button; any other name is a mistake,
+// which no keyboard or pad would ever press.
+bool IsKeyName(const Token& t) {
+  const auto& buttons = platform::pad::kButtons;
+  return (!t.text.empty() && SDL_GetKeyFromName(t.text.c_str()) != SDLK_UNKNOWN) ||
+         std::find(buttons.begin(), buttons.end(), t.text) != buttons.end();
+}
+const std::string kKeyNames =
+    "NAME must be a key name SDL knows, such as Escape, W, Up, Space or \"Left Shift\", or a pad's button (\"Pad A\")";
 
 std::string CheckClock(const std::vector<Token>& a) {
   const std::string& s = a[0].text;
@@ -175,6 +181,12 @@ const std::map<std::string, ArgCheck>& Steps() {
       {"key down", One(IsKeyName, kKeyNames)},
       {"key up", One(IsKeyName, kKeyNames)},
       {"press", One(IsKeyName, kKeyNames)},
+      {"axis", Count(2, [](auto& a) {
+         return platform::pad::IsAxis(a[0].text) && !a[1].quoted && ParseFinite(a[1].text, -1, 1)
+                    ? ""
+                    : "expects NAME VALUE: a pad axis (\"Pad Left X\", \"Pad Left Y\", \"Pad Left Trigger\", "
+                      "\"Pad Right Trigger\") and a number from -1 to 1";
+       })},
       {"release", One(IsKeyName, kKeyNames)},
       {"clock at", One([](const Token& t) { return !t.quoted && ParseUtcTime(t.text); },
                        "TIME must be a UTC time in the years " + std::to_string(kFirstClockYear) + " to " +

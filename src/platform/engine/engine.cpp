@@ -10,6 +10,7 @@
 #include "platform/render/rendering.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/input.h"
+#include "platform/ui/navigation.h"
 #include "platform/ui/ui.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ Engine::Engine()
       input_(std::make_unique<Input>(*this)),
       audio_(std::make_unique<Audio>(*this)),
       interface_(std::make_unique<Interface>(*this, *input_)),
+      navigation_(std::make_unique<Navigation>(*interface_, *input_)),
       rendering_(std::make_unique<Rendering>(*this)),
       assets_(std::make_unique<Assets>(*this)),
       tweens_(std::make_unique<Tweens>(*this)) {
@@ -26,6 +28,7 @@ Engine::Engine()
   ProvideSubsystem(*input_);
   ProvideSubsystem(*audio_);
   ProvideSubsystem(*interface_);
+  ProvideSubsystem(*navigation_);
   ProvideSubsystem(*rendering_);
   ProvideSubsystem(*assets_);
   ProvideSubsystem(*tweens_);
@@ -53,6 +56,7 @@ void Engine::Frame(double realDeltaTime) {
 
   // Presses reach their widgets before the every-frame calls read the controls.
   interface_->ProcessPointerEvents();
+  navigation_->Update();
   RunFirstFrames();
 
   RunFrameCalls();
