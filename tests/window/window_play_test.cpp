@@ -32,7 +32,7 @@
 #include "window/advert_screen.h"
 #include "window/frontend.h"
 #include "window/play.h"
-#include "window/text_cache.h"
+#include "window/fonts.h"
 #include "window/window_host.h"
 
 namespace {
@@ -169,7 +169,7 @@ struct Glyphs {
 
   static Glyphs Of(const std::string& text, int pixelSize) {
     Glyphs glyphs;
-    TTF_Font* font = TTF_OpenFont(window::TextCache::kFontFile, pixelSize);
+    TTF_Font* font = TTF_OpenFont(window::Fonts::kFontFile, pixelSize);
     if (!font) return glyphs;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);

@@ -177,7 +177,7 @@ std::string SceneNameUse::Where() const { return file + ": " + objectPath + ": "
 namespace {
 
 const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag",  "layer", "active",     "position",
-                                                        "rotation", "scale", "rect", "components", "children"};
+                                                        "rotation", "scale", "rect", "pivot", "components", "children"};
 
 class SceneLoader final : public SceneLoadContext {
  public:
@@ -368,6 +368,13 @@ class SceneLoader final : public SceneLoadContext {
       float r[4];
       LoadNumbers(*rect, *this, r, 4, "a rectangle [x, y, width, height]");
       o.transform().SetRect({r[0], r[1]}, {r[2], r[3]});
+    }
+    if (const Json* pivot = json_access::Member(j, "pivot")) {
+      keys_ = {"pivot"};
+      if (!o.transform().hasRect()) Fail("a pivot belongs to an object with a \"rect\"");
+      float p[2];
+      LoadNumbers(*pivot, *this, p, 2, "a pivot [x, y] in the rectangle's own 0..1 units");
+      o.transform().SetPivot({p[0], p[1]});
     }
   }
 
