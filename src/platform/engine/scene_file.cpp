@@ -171,6 +171,7 @@ std::string GameContent::NotListed(std::string_view scene) const {
 }
 
 std::string SceneNameUse::Where() const { return file + ": " + objectPath + ": " + setting; }
+std::string PictureUse::Where() const { return file + ": " + objectPath + ": " + setting; }
 
 // ---- the scene loader --------------------------------------------------------
 
@@ -190,7 +191,10 @@ class SceneLoader final : public SceneLoadContext {
         FailAt("", "unknown key \"" + it.key() + "\"");
     if (const Json* assets = json_access::Member(scene, "assets")) {
       objectPath_ = "assets";
-      LoadSceneAssets(engine_.assets(), *assets, *this);
+      LoadSceneAssets(engine_.assets(), *assets, *this,
+                      [&](const std::string& key, const std::string& folder, const std::string& name) {
+                        assetPictures_.push_back({file_, "assets", key, folder, name});
+                      });
     }
     // Objects first, settings afterwards, so that references may point
     // forwards in the file.
@@ -206,6 +210,17 @@ class SceneLoader final : public SceneLoadContext {
       pending.component->type().ForEachSceneName(
           *pending.component, [&](const std::string& setting, const std::string& name) {
             uses.push_back({file_, pending.objectPath, pending.key + "." + setting, name});
+          });
+    return uses;
+  }
+
+  // After Load: the pictures its assets block and its components name.
+  std::vector<PictureUse> PictureNames() const {
+    std::vector<PictureUse> uses = assetPictures_;
+    for (const PendingComponent& pending : pending_)
+      pending.component->type().ForEachPictureName(
+          *pending.component, [&](const std::string& setting, const std::string& folder, const std::string& name) {
+            uses.push_back({file_, pending.objectPath, pending.key + "." + setting, folder, name});
           });
     return uses;
   }
@@ -417,6 +432,7 @@ class SceneLoader final : public SceneLoadContext {
   std::vector<GameObject*> roots_;
   std::map<std::string, GameObject*> templates_;
   std::vector<PendingComponent> pending_;
+  std::vector<PictureUse> assetPictures_;
 };
 
 // Where a problem the reader found sits, named as the loader names places:
@@ -526,27 +542,28 @@ void RegisterContentScenes(Engine& engine, const GameContent& content) {
 }
 
 namespace {
-std::vector<SceneNameUse> CheckScene(const Json& scene, const std::string& displayName) {
+SceneUses CheckScene(const Json& scene, const std::string& displayName) {
   Engine scratch;
-  std::vector<SceneNameUse> uses;
+  SceneUses uses;
   scratch.DryBuild([&](Engine& e) {
     SceneLoader loader(e, displayName);
     loader.Load(scene);
-    uses = loader.SceneNames();
+    uses.sceneNames = loader.SceneNames();
+    uses.pictures = loader.PictureNames();
   });
   return uses;
 }
 }  // namespace
 
-std::vector<SceneNameUse> CheckSceneText(const std::string& text, const std::string& displayName) {
+SceneUses CheckSceneText(const std::string& text, const std::string& displayName) {
   return CheckScene(ParseScene(text, displayName), displayName);
 }
 
-std::vector<SceneNameUse> CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
+SceneUses CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
   return CheckScene(*ParsedScenes::Instance().Parse(file, displayName), displayName);
 }
 
-std::vector<SceneNameUse> GameContent::CheckScene(const std::string& name) const {
+SceneUses GameContent::CheckScene(const std::string& name) const {
   if (!Lists(name)) throw ContentError(NotListed(name));
   return CheckSceneFile(SceneFile(name), SceneFileName(name));
 }
