@@ -30,6 +30,9 @@ ICONS = {
     "icon_close": "close",
     "icon_steer_left": "chevron_left",
     "icon_steer_right": "chevron_right",
+    "icon_tilt": "screen_rotation",
+    "icon_arrows": "swap_horiz",
+    "icon_check": "check_circle",
 }
 
 
