@@ -225,6 +225,8 @@ class SceneLoader final : public SceneLoadContext {
     return uses;
   }
 
+  const std::vector<GameObject*>& roots() const { return roots_; }
+
   [[noreturn]] void Fail(const std::string& problem) override { FailAt(KeyPath(), problem); }
   void PushKey(const std::string& key) override { keys_.push_back(key); }
   void PopKey() override { keys_.pop_back(); }
@@ -561,6 +563,17 @@ SceneUses CheckSceneText(const std::string& text, const std::string& displayName
 
 SceneUses CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
   return CheckScene(*ParsedScenes::Instance().Parse(file, displayName), displayName);
+}
+
+void LookAtSceneFile(const std::filesystem::path& file, const std::string& displayName,
+                     const std::function<void(Engine&, const std::vector<GameObject*>& roots)>& look) {
+  const std::shared_ptr<const Json> scene = ParsedScenes::Instance().Parse(file, displayName);
+  Engine scratch;
+  scratch.DryBuild([&](Engine& e) {
+    SceneLoader loader(e, displayName);
+    loader.Load(*scene);
+    look(e, loader.roots());
+  });
 }
 
 SceneUses GameContent::CheckScene(const std::string& name) const {

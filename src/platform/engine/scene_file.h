@@ -18,6 +18,7 @@
 //   a file outside the folder).
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -114,5 +115,10 @@ void RegisterContentScenes(Engine& engine, const GameContent& content);
 SceneUses CheckSceneFile(const std::filesystem::path& file, const std::string& displayName);
 // The same check of a scene file's text.
 SceneUses CheckSceneText(const std::string& text, const std::string& displayName);
+// Builds a scene file as the check does and shows `look` its objects (its
+// roots, in file order, with everything below them, settings loaded) before
+// they are thrown away; nothing of them runs. Throws ContentError.
+void LookAtSceneFile(const std::filesystem::path& file, const std::string& displayName,
+                     const std::function<void(Engine&, const std::vector<GameObject*>& roots)>& look);
 
 }  // namespace platform
