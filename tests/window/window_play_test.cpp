@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "headless.h"
+#include "shot.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/engine/engine.h"
 #include "platform/render/rendering.h"
@@ -42,35 +43,8 @@ using platform::Vec2;
 
 const fs::path kSource = KB_SOURCE_DIR;
 
-struct Rgb {
-  int r, g, b;
-};
-
-// A PNG read back, top row first.
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-
-  static Shot Load(const fs::path& file) {
-    Shot shot;
-    SDL_Surface* read = IMG_Load(file.c_str());
-    if (!read) return shot;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(read);
-    shot.width = surface->w;
-    shot.height = surface->h;
-    for (int y = 0; y < surface->h; ++y) {
-      const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-      shot.rgb.insert(shot.rgb.end(), row, row + surface->w * 3);
-    }
-    SDL_FreeSurface(surface);
-    return shot;
-  }
-  Rgb At(int x, int y) const {
-    const uint8_t* p = &rgb[static_cast<size_t>((y * width + x) * 3)];
-    return {p[0], p[1], p[2]};
-  }
-};
+using window_testing::Rgb;
+using window_testing::Shot;
 
 // Interface rectangles in window pixels of a 1280x720 window (canvas units
 // one to one, rows counted from the top).
