@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_file.h"
 #include "platform/ui/ui.h"
+#include "support/canvas_fixture.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -34,26 +35,7 @@ constexpr Vec2 kCentre{640, 360};
                                        << wanted.y << ")";
 }
 
-struct Look : ::testing::Test {
-  Engine engine;
-  GameObject* canvas = nullptr;
-  std::vector<std::string> clicks;
-
-  void SetUp() override {
-    platform::Log::SetEcho(false);
-    canvas = engine.CreateObject("Canvas");
-    canvas->AddComponent<platform::Canvas>();
-  }
-  GameObject* Rect(const std::string& name, Vec2 centre, Vec2 size, GameObject* parent = nullptr) {
-    GameObject* o = engine.CreateObject(name, parent ? parent : canvas);
-    o->transform().SetRect(centre, size);
-    return o;
-  }
-  GameObject* ButtonAt(const std::string& name, Vec2 centre, Vec2 size, GameObject* parent = nullptr) {
-    GameObject* o = Rect(name, centre, size, parent);
-    o->AddComponent<Button>()->onClick.AddListener([this, name] { clicks.push_back(name); });
-    return o;
-  }
+struct Look : testing_support::CanvasTest {
   std::vector<std::string> TapAt(Vec2 local) {
     clicks.clear();
     engine.ui().Click(kCentre + local);
