@@ -8,6 +8,7 @@
 #include "game/game_types.h"
 #include "picture_file.h"
 #include "platform/engine/scene_file.h"
+#include "scenario.h"
 
 namespace runner {
 
@@ -67,14 +68,14 @@ void CheckListedScene(const platform::GameContent& content, const std::string& s
   try {
     uses = content.CheckScene(scene);
   } catch (const platform::ContentError& error) {
-    err << error.what() << "\n";
+    err << Printable(error.what()) << "\n";
     ++tally.problems;
     return;
   }
   tally.sceneNames += uses.sceneNames.size();
   for (const platform::SceneNameUse& use : uses.sceneNames)
     if (!content.Lists(use.name)) {
-      err << use.Where() << ": " << content.NotListed(use.name) << "\n";
+      err << Printable(use.Where() + ": " + content.NotListed(use.name)) << "\n";
       ++tally.problems;
     }
   for (const platform::PictureUse& use : uses.pictures) CheckPicture(pictures, use, err, tally);
@@ -88,7 +89,7 @@ int CheckContent(const std::filesystem::path& folder, std::ostream& out, std::os
   try {
     content = platform::GameContent::Load(folder);
   } catch (const platform::ContentError& error) {
-    err << error.what() << "\n";
+    err << Printable(error.what()) << "\n";
     return 2;
   }
   Tally tally;

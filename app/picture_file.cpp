@@ -1,5 +1,7 @@
 #include "picture_file.h"
 
+#include "platform/data/bounded_file.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -84,10 +86,16 @@ bool InflatesTo(const std::vector<uint8_t>& compressed, uint64_t expected, std::
 
 std::optional<std::string> PictureFileProblem(const std::filesystem::path& file) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return "is missing";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot be read";
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!std::filesystem::exists(file, error)) return "is missing";
+  std::string read;
+  try {
+    // Only a regular file of a picture's size is read (a pipe is not waited on).
+    read = platform::ReadBoundedFile(file, platform::kPictureLimit, file.string());
+  } catch (const platform::FileRefused& refused) {
+    const std::string said = refused.what(), prefix = file.string() + ": ";
+    return said.rfind(prefix, 0) == 0 ? said.substr(prefix.size()) : said;
+  }
+  const std::vector<uint8_t> bytes(read.begin(), read.end());
   if (bytes.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin()))
     return "is not a PNG file";
 

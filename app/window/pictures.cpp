@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "picture_file.h"
+#include "platform/data/bounded_file.h"
 
 namespace window {
 
@@ -57,7 +58,8 @@ unsigned Pictures::Find(const std::string& folder, const std::string& name) {
 }
 
 unsigned Pictures::Load(const std::filesystem::path& file) const {
-  SDL_Surface* read = IMG_Load(file.c_str());
+  const std::string bytes = platform::ReadBoundedFile(file, platform::kPictureLimit, file.string());
+  SDL_Surface* read = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!read) {
     std::cerr << "kerbside: cannot read " << file.string() << ": " << IMG_GetError() << "\n";
     return 0;
