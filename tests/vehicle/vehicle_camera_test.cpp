@@ -168,4 +168,60 @@ TEST_F(FollowCamera, WithoutATargetItFollowsTheCarTheUserDrives) {
   EXPECT_TRUE(Near(at(), {0, 2, -6}, 0.01f));
 }
 
+// ---- walls -------------------------------------------------------------------
+
+struct CameraNearWalls : FollowCamera {
+  GameObject* Wall(const char* name, Vec3 at, Vec3 size) {
+    GameObject* wall = engine.CreateObject(name);
+    wall->transform().SetPosition(at);
+    wall->AddComponent<platform::BoxCollider>()->size = size;
+    return wall;
+  }
+  // Solid colliders within `radius` of the camera.
+  size_t Inside(float radius) {
+    size_t n = 0;
+    for (platform::Collider* c : engine.physics().OverlapSphere(at(), radius)) n += !c->isTrigger;
+    return n;
+  }
+};
+
+TEST_F(CameraNearWalls, PullsInFrontOfAWallBehindTheCarAndEasesBackOut) {
+  GameObject* wall = Wall("Wall", {0, 0, -4}, {10, 10, 1});  // its face at z = -3.5
+  Frames(1);
+  EXPECT_NEAR(at().z, -3.0f, 0.05f) << "half a metre in front of the wall, on the line to the roof";
+  EXPECT_GT(at().y, 1) << "still above the roof";
+  EXPECT_EQ(Inside(0.45f), 0u);
+  Frames(50);
+  EXPECT_NEAR(at().z, -3.0f, 0.05f) << "stays in while the wall is there";
+
+  wall->SetActive(false);
+  Frames(3);
+  EXPECT_GT(at().z, -4.0f) << "eases out, does not jump";
+  Frames(200);
+  EXPECT_TRUE(Near(at(), {0, 2, -6}, 0.05f));
+}
+
+TEST_F(CameraNearWalls, ALampPostBetweenIsKeptOutOfTheView) {
+  Wall("Post", {0, 2.5f, -4}, {0.3f, 5, 0.3f});
+  Frames(1);
+  EXPECT_GT(at().z, -4) << "in front of the post";
+  EXPECT_EQ(Inside(0.45f), 0u);
+}
+
+// The car turns on the spot in a dead end, walls left, right and behind, in
+// every view: no frame finds the camera in a wall.
+TEST_F(CameraNearWalls, NeverInsideAWallInAnyViewWhileTheCarTurns) {
+  Wall("Left", {-3, 0, 0}, {1, 20, 40});
+  Wall("Right", {3, 0, 0}, {1, 20, 40});
+  Wall("Back", {0, 0, -3}, {10, 20, 1});
+  for (int view = 0; view < VehicleCamera::kViewCount; ++view) {
+    camera->SwitchTo(view);
+    for (int frame = 0; frame < 180; ++frame) {
+      car->transform().SetRotation(Quat::Euler(0, 2.0f * frame, 0));
+      Frames(1);
+      ASSERT_EQ(Inside(0.45f), 0u) << "view " << view << ", turned " << 2 * frame << " degrees";
+    }
+  }
+}
+
 }  // namespace

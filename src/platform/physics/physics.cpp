@@ -1108,6 +1108,94 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
   return found;
 }
 
+namespace {
+
+// The distance from p to the shape's surface; negative inside.
+float SignedDistance(Vec3 p, const Shape& s) {
+  if (s.kind == ColliderShape::Sphere) return (p - s.ball.centre).Length() - s.ball.radius;
+  const OrientedBox& b = s.box;
+  const Vec3 rel = p - b.centre;
+  Vec3 outside;
+  float inside = -FLT_MAX;
+  for (int i = 0; i < 3; ++i) {
+    const float q = std::fabs(Dot(rel, b.axis[i])) - b.half[i];
+    outside[i] = std::max(q, 0.0f);
+    inside = std::max(inside, q);
+  }
+  return outside.Length() + std::min(inside, 0.0f);
+}
+
+// The point of the shape nearest to p, for p outside it.
+Vec3 NearestPoint(Vec3 p, const Shape& s) {
+  if (s.kind == ColliderShape::Sphere) {
+    const Vec3 away = (p - s.ball.centre).Normalized();
+    return s.ball.centre + away * s.ball.radius;
+  }
+  const OrientedBox& b = s.box;
+  const Vec3 rel = p - b.centre;
+  Vec3 nearest = b.centre;
+  for (int i = 0; i < 3; ++i) nearest = nearest + b.axis[i] * std::clamp(Dot(rel, b.axis[i]), -b.half[i], b.half[i]);
+  return nearest;
+}
+
+// How far a ball moving along the unit `dir` gets before it touches the
+// shape, by stepping the distance the surface is away (exact for boxes and
+// balls, which are convex): false when it stays clear within maxDistance.
+bool SweepBall(Vec3 origin, Vec3 dir, float radius, float maxDistance, const Shape& s, float& distance) {
+  constexpr int kMostSteps = 96;
+  constexpr float kTouching = 1e-4f;
+  float t = 0;
+  for (int step = 0; step < kMostSteps && t <= maxDistance; ++step) {
+    const float gap = SignedDistance(origin + dir * t, s) - radius;
+    if (gap <= kTouching) {
+      distance = t;
+      return true;
+    }
+    t += gap;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Physics::SphereCast(Vec3 origin, Vec3 direction, float radius, float maxDistance, RaycastHit* hit,
+                         const RigidBody* ignored) const {
+  const float length = direction.Length();
+  if (!(length > 0) || !(maxDistance >= 0) || !(radius >= 0)) return false;
+  const Vec3 dir = direction / length;
+  float nearest = maxDistance;
+  const Collider* best = nullptr;
+  Shape bestShape;
+  auto test = [&](const Collider& collider, const Shape& s) {
+    if (collider.isTrigger || (ignored && collider.attachedBody() == ignored)) return;
+    float distance;
+    if (!SweepBall(origin, dir, radius, nearest, s, distance) || (best && distance >= nearest)) return;
+    nearest = distance;
+    best = &collider;
+    bestShape = s;
+  };
+  Shape start, end;
+  start.kind = end.kind = ColliderShape::Sphere;
+  start.ball = {origin, radius};
+  end.ball = {origin + dir * maxDistance, radius};
+  const Bounds a = BoundsOf(start), b = BoundsOf(end);
+  const Bounds swept{Min(a.min, b.min), Max(a.max, b.max)};
+  ForEachProxyInRegion(swept, [&](uint32_t i) {
+    const Proxy& p = proxies_[i];
+    if (LiveCollider(p.slot, p.generation) && swept.Intersects(p.bounds))
+      test(*proxyShapes_[i].collider, proxyShapes_[i].shape);
+  });
+  ForEachFreshCollider([&](const Collider& collider) { test(collider, ShapeOf(collider)); });
+  if (!best) return false;
+  if (hit) {
+    const Vec3 centre = origin + dir * nearest;
+    const Vec3 touch = NearestPoint(centre, bestShape);
+    const Vec3 normal = (centre - touch).Normalized();
+    *hit = {const_cast<Collider*>(best), touch, normal == Vec3::Zero() ? -dir : normal, nearest};
+  }
+  return true;
+}
+
 std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius) const {
   std::vector<Collider*> found;
   if (!(radius >= 0)) return found;

@@ -230,6 +230,16 @@ class Physics {
   // A collider the ray starts inside is not hit, so a car can look ahead from
   // its own centre. direction need not be unit; hit may be nullptr.
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr) const;
+  // The nearest solid collider that a ball of `radius` meets when it moves
+  // from origin along direction for up to maxDistance: hit.distance is how
+  // far its centre got, hit.point where it touches, hit.normal the surface's
+  // normal there, facing the ball. Unlike a ray, a collider the ball
+  // already overlaps at the origin is hit at distance 0 (a camera held
+  // against a wall stays out of it); colliders of `ignored`'s body (the
+  // followed car) are passed through. direction need not be unit; hit may be
+  // nullptr.
+  bool SphereCast(Vec3 origin, Vec3 direction, float radius, float maxDistance, RaycastHit* hit = nullptr,
+                  const RigidBody* ignored = nullptr) const;
   // Every collider, triggers included, that overlaps or touches the sphere; in
   // registration-slot order.
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius) const;

@@ -4,6 +4,7 @@
 
 #include "platform/core/world.h"
 #include "platform/core/fields.h"
+#include "platform/physics/physics.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace platform {
@@ -90,6 +91,15 @@ GameObject* VehicleCamera::Followed() {
   return driven_.get();
 }
 
+float VehicleCamera::ClearReach(const GameObject& car, Vec3 from, Vec3 to) const {
+  const Vec3 way = to - from;
+  const float length = way.Length();
+  if (!(length > 1e-4f)) return length;
+  const RigidBody* own = car.GetComponent<RigidBody>();
+  RaycastHit hit;
+  return world().subsystem<Physics>().SphereCast(from, way, kClearance, length, &hit, own) ? hit.distance : length;
+}
+
 void VehicleCamera::OnLateFrame() {
   GameObject* car = Followed();
   if (!car) return;
@@ -98,9 +108,22 @@ void VehicleCamera::OnLateFrame() {
   placed_ = true;
   placedView_ = view();
 
+  // The camera is kept clear on the line from the car's roof.
+  const Vec3 from = car->transform().position() + Vec3::Up() * kLookHeight;
+  const float wantedLength = (aim.position - from).Length();
+  const float clear = wantedLength > 0 ? ClearReach(*car, from, aim.position) / wantedLength : 1;
+  const float dt = world().time().deltaTime();
+  if (jump || reach_ < 0 || clear <= reach_) reach_ = clear;
+  else reach_ = std::min(clear, reach_ + (1 - reach_) * (1 - std::exp(-kEaseOutRate * dt)) + 1e-3f);
+  const Vec3 wanted = Lerp(from, aim.position, reach_);
+
   Transform& t = transform();
-  const float closing = 1 - std::exp(-kFollowRate * world().time().deltaTime());
-  const Vec3 position = jump ? aim.position : Lerp(t.position(), aim.position, closing);
+  const float closing = 1 - std::exp(-kFollowRate * dt);
+  Vec3 position = jump ? wanted : Lerp(t.position(), wanted, closing);
+  // Following smoothly cuts corners: the place it comes to must be clear too.
+  const float reach = ClearReach(*car, from, position);
+  const float length = (position - from).Length();
+  if (reach < length) position = from + (position - from) * (reach / length);
   t.SetPositionAndRotation(position, Quat::LookRotation(aim.lookAt - position, aim.up));
 }
 

@@ -17,6 +17,13 @@
 // - While `target` is empty or switched off, the camera follows the first
 //   active car whose VehicleController reads the user's input; with neither
 //   it stays where it is.
+// - Walls: in every view the camera keeps kClearance from every solid
+//   collider between it and the car's roof: a ball of that radius is cast from there towards
+//   where the camera would stand (physics.h, SphereCast; the followed car's
+//   own colliders are passed through), and the camera stands where the ball
+//   first touches. It pulls in at once and eases back out (kEaseOutRate of
+//   the gap a second) when the way is clear again, and its final place is
+//   cast once more, so that following smoothly never takes it into a wall.
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -31,6 +38,10 @@ class VehicleCamera : public Component {
  public:
   static constexpr int kViewCount = 4;
   static constexpr float kFollowRate = 6;  // per second
+  // Wider than the near clip plane's corners (0.3 m ahead at 60 degrees), so
+  // no wall comes nearer than the near plane.
+  static constexpr float kClearance = 0.5f;
+  static constexpr float kEaseOutRate = 2.5f;  // per second
 
   Ref<GameObject> target;
   float distance = 6;
@@ -56,10 +67,13 @@ class VehicleCamera : public Component {
   };
   Aim Wanted(const Transform& car) const;
   GameObject* Followed();
+  // How far from `from` towards `to` the camera may stand (the whole way when clear).
+  float ClearReach(const GameObject& car, Vec3 from, Vec3 to) const;
 
   Ref<GameObject> driven_;  // the user's car, while no target is set
   bool placed_ = false;
   int placedView_ = 0;
+  float reach_ = -1;  // the share of the way to the wanted place the camera now keeps; < 0 before the first frame
 };
 
 }  // namespace platform
