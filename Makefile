@@ -3,7 +3,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev zlib1g-dev \
-            libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libgl-dev libgl1-mesa-dri \
+            libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libtinygltf-dev libgl-dev libgl1-mesa-dri \
             fonts-dejavu-core xvfb xauth xdotool matchbox-window-manager desktop-file-utils dpkg-dev \
             python3-pil fonts-material-design-icons-iconfont
 JOBS ?= $(shell nproc)

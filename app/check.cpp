@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/game_types.h"
+#include "model_file.h"
 #include "picture_file.h"
 #include "platform/engine/scene_file.h"
 #include "scenario.h"
@@ -17,6 +18,7 @@ namespace {
 struct Tally {
   size_t sceneNames = 0;
   size_t pictures = 0;
+  size_t models = 0;
   size_t problems = 0;
 };
 
@@ -24,7 +26,7 @@ std::string Counted(size_t n, const std::string& what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-// Each picture file looked at once, however many times the scenes name it.
+// Each picture or model file looked at once, however many times the scenes name it.
 class PictureFiles {
  public:
   explicit PictureFiles(std::filesystem::path content) : content_(std::move(content)) {}
@@ -33,7 +35,8 @@ class PictureFiles {
   // that a broken file is reported once.
   std::optional<std::string> NewProblem(const platform::PictureUse& use) {
     auto [it, first] = seen_.emplace(use.FileName(), std::nullopt);
-    if (first) it->second = PictureFileProblem(content_ / use.FileName());
+    if (first)
+      it->second = use.IsModel() ? ModelFileProblem(content_ / use.FileName()) : PictureFileProblem(content_ / use.FileName());
     return first ? it->second : std::nullopt;
   }
   bool Missing(const platform::PictureUse& use) {
@@ -48,11 +51,12 @@ class PictureFiles {
 };
 
 void CheckPicture(PictureFiles& files, const platform::PictureUse& use, std::ostream& err, Tally& tally) {
-  ++tally.pictures;
+  ++(use.IsModel() ? tally.models : tally.pictures);
   const std::optional<std::string> problem = files.NewProblem(use);
   // A missing file is told at every place that names it; a broken one once, by its name.
   if (files.Missing(use)) {
-    err << use.Where() << ": picture \"" << use.name << "\" has no file " << files.Shown(use) << "\n";
+    err << use.Where() << ": " << (use.IsModel() ? "model" : "picture") << " \"" << use.name << "\" has no file "
+        << files.Shown(use) << "\n";
     ++tally.problems;
   } else if (problem) {
     err << files.Shown(use) << " " << *problem << "\n";
@@ -97,7 +101,7 @@ int CheckContent(const std::filesystem::path& folder, std::ostream& out, std::os
   for (const std::string& scene : content.scenes) CheckListedScene(content, scene, pictures, err, tally);
   if (tally.problems) return 2;
   out << "checked " << Counted(content.scenes.size(), "scene") << ", " << Counted(tally.sceneNames, "scene name")
-      << ", " << Counted(tally.pictures, "picture") << "\n";
+      << ", " << Counted(tally.pictures, "picture") << ", " << Counted(tally.models, "model") << "\n";
   return 0;
 }
 

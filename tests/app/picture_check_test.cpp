@@ -126,7 +126,7 @@ TEST_F(PictureFiles, AListOrRecordOfPicturesNamesEachOne) {
   WritePicture(dir / "content/sprites/brief2.png", 2, 2);
   err.str("");
   EXPECT_EQ(runner::CheckContent(dir / "content", out, err), 0) << err.str();
-  EXPECT_EQ(out.str(), "checked 1 scene, 0 scene names, 2 pictures\n");
+  EXPECT_EQ(out.str(), "checked 1 scene, 0 scene names, 2 pictures, 0 models\n");
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ import re
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import bodies  # noqa: E402  (beside this file)
+
 ROOT = Path(__file__).resolve().parents[2]
 DESCRIPTION = Path(__file__).resolve().parent / "cars.json"
 WIDTH = 118
@@ -62,11 +65,13 @@ def vec(*xs):
     return [num(x) for x in xs]
 
 
-def box(name, position, size, material):
+def box(name, position, size, material, mesh=None):
     node = {"name": name}
     if any(position):
         node["position"] = vec(*position)
     node["components"] = [{"type": "Renderer", "material": material, "size": vec(*size)}]
+    if mesh:
+        node["components"].append({"type": "MeshFilter", "mesh": mesh})
     return node
 
 
@@ -90,6 +95,7 @@ class Car:
         self.tuning = self.root + "/Tuning"
         self.body = self.tuning + "/Body"
         self.size = entry["size"]
+        self.style = entry["body"]
         self.colors = entry["colors"]
         self.parts = dict(catalogue)
         self.parts.update(entry.get("parts", {}))
@@ -108,30 +114,31 @@ class Car:
         return [self.tuning + "/WheelMounts/" + name for name in WHEEL_MOUNTS]
 
     def body_children(self):
-        w, h, l = self.size
         paint = "paint" + self.colors[0]["name"]
         first = {category: self.parts[category][0] for category in CATEGORIES}
+        piece = bodies.pieces(self.style, self.size)
+        style = self.style
+
+        def fitted(name, key, material, mesh):
+            centre, size = piece[key]
+            return box(name, centre, size, material, mesh)
+        mounts = bodies.mounts(self.style, self.size)
         return [
-            box("Cabin", (0, h * 0.85, -l * 0.05), (w * 0.9, h * 0.3, l * 0.45), paint),
-            box("Windows", (0, h * 0.85, -l * 0.05), (w * 0.92, h * 0.22, l * 0.46), first["Tinting"]["material"]),
-            box("BumperFront", (0, h * 0.16, l / 2 + 0.07), (w * 0.98, h * 0.18, 0.14), paint),
-            box("BumperRear", (0, h * 0.16, -l / 2 - 0.07), (w * 0.98, h * 0.18, 0.14), paint),
-            box("SillLeft", (-w / 2 - 0.04, h * 0.1, 0), (0.08, h * 0.08, l * 0.5), paint),
-            box("SillRight", (w / 2 + 0.04, h * 0.1, 0), (0.08, h * 0.08, l * 0.5), paint),
-            box("HeadLights", (0, h * 0.36, l / 2 + 0.02), (w * 0.8, h * 0.07, 0.04), first["HeadLights"]["material"]),
-            box("RearLights", (0, h * 0.3, -l / 2 - 0.02), (w * 0.8, h * 0.07, 0.04), first["RearLights"]["material"]),
-            holder("Mounts", (0, 0, 0), [
-                {"name": "BumperFront", "position": vec(0, h * 0.16, l / 2 + 0.1)},
-                {"name": "BumperRear", "position": vec(0, h * 0.16, -l / 2 - 0.1)},
-                {"name": "Sills", "position": vec(0, h * 0.1, 0)},
-                {"name": "Spoiler", "position": vec(0, h * 0.72, -l * 0.46)}]),
+            fitted("Cabin", "cabin", paint, f"{style}_cabin"),
+            fitted("Windows", "glass", first["Tinting"]["material"], f"{style}_glass"),
+            fitted("BumperFront", "bumper_front", paint, "bumper_stock_front"),
+            fitted("BumperRear", "bumper_rear", paint, "bumper_stock_rear"),
+            fitted("SillLeft", "sill_left", paint, "roundedBox"),
+            fitted("SillRight", "sill_right", paint, "roundedBox"),
+            fitted("HeadLights", "head_lights", first["HeadLights"]["material"], "lamp_pair"),
+            fitted("RearLights", "rear_lights", first["RearLights"]["material"], "lamp_pair"),
+            holder("Mounts", (0, 0, 0), [{"name": name, "position": vec(*mounts[name])}
+                                         for name in ("BumperFront", "BumperRear", "Sills", "Spoiler")]),
         ]
 
     def wheel_mount_children(self):
-        w, _, l = self.size
-        x, z = w / 2 - 0.1, l * 0.32
-        spots = {"FrontLeft": (-x, z), "FrontRight": (x, z), "RearLeft": (-x, -z), "RearRight": (x, -z)}
-        return [{"name": name, "position": vec(spots[name][0], 0.34, spots[name][1])} for name in WHEEL_MOUNTS]
+        spots = bodies.wheel_spots(self.size)
+        return [{"name": name, "position": vec(*spots[name])} for name in WHEEL_MOUNTS]
 
 
 def snake(name):
@@ -211,7 +218,7 @@ def template(name, piece):
     if components:
         node["components"] = components
     if piece.get("boxes"):
-        node["children"] = [box(b["name"], b.get("position", (0, 0, 0)), b["size"], b["material"])
+        node["children"] = [box(b["name"], b.get("position", (0, 0, 0)), b["size"], b["material"], b.get("mesh"))
                             for b in piece["boxes"]]
     return node
 
@@ -572,6 +579,69 @@ def write_block(scene, car, block):
         scene.set_member(root, "children", [block])
 
 
+GLOWS = {"FrontLeftGlow": "FrontLeftIndicator", "FrontRightGlow": "FrontRightIndicator",
+         "BackLeftGlow": "BackLeftIndicator", "BackRightGlow": "BackRightIndicator",
+         "StopGlow": "StopLamp", "RearGlow": "RearLamp"}
+def component_of(node, kind):
+    components = node.get("components")
+    if components is None:
+        return None
+    for item in components.items():
+        if item.get("type").value == kind:
+            return item
+    return None
+
+
+def set_component(scene, path, kind, values, after=None):
+    """Sets the given settings of the first `kind` component on the object at path, adding the
+    component (after the one of type `after`, or last) when it has none."""
+    node = find_path(scene.root(), path)
+    if node is None:
+        raise DescriptionError(f"{scene.path.name}: no object {path}")
+    existing = component_of(node, kind)
+    if existing is None:
+        scene.append(node.get("components"), dict({"type": kind}, **values))
+        return
+    for key, value in values.items():
+        scene.set_member(component_of(find_path(scene.root(), path), kind), key, value)
+
+
+def set_position(scene, path, position):
+    node = find_path(scene.root(), path)
+    if node is None:
+        raise DescriptionError(f"{scene.path.name}: no object {path}")
+    scene.set_member(node, "position", vec(*position), after="name")
+
+
+def write_car_look(scene, car, garage):
+    """The car's own body (its root's renderer, drawn with the body's model) and, in the play
+    scenes, its lamps, their glows and the headlights' two beams."""
+    centre, size = bodies.pieces(car.style, car.size)["body"]
+    set_component(scene, car.root, "Renderer", {"size": vec(*size), "center": vec(*centre)})
+    set_component(scene, car.root, "MeshFilter", {"mesh": f"{car.style}_body"})
+    if garage:
+        return
+    lamps = bodies.lamps(car.style, car.size)
+    for name, (at, lamp_size, mesh) in lamps.items():
+        set_position(scene, f"{car.root}/{name}", at)
+        set_component(scene, f"{car.root}/{name}", "Renderer", {"size": vec(*lamp_size)})
+        set_component(scene, f"{car.root}/{name}", "MeshFilter", {"mesh": mesh})
+    for glow, lamp in GLOWS.items():
+        at = lamps[lamp][0]
+        outwards = 0.02 if at[2] > 0 else -0.02
+        set_position(scene, f"{car.root}/{glow}", (at[0], at[1], at[2] + outwards))
+    head = lamps["HeadLamp"][0]
+    for name, x in (("Beam1", -car.size[0] * 0.3), ("Beam2", car.size[0] * 0.3)):
+        node = find_path(scene.root(), f"{car.root}/{name}")
+        if node is None:
+            raise DescriptionError(f"{scene.path.name}: no object {car.root}/{name}")
+        scene.set_member(node, "rotation", [8, 0, 0], after="position")
+        set_position(scene, f"{car.root}/{name}", (x, head[1], head[2] + 0.05))
+        scene.replace(find_path(scene.root(), f"{car.root}/{name}").get("components"), [
+            {"type": "Light", "shape": "spot", "color": [1, 0.96, 0.85, 1], "intensity": 1.6, "range": 28,
+             "spotAngle": 50}])
+
+
 def write_play_controller(scene):
     main = find_path(scene.root(), "/Main")
     if main is None or main.get("components") is None:
@@ -597,6 +667,7 @@ def generate(description):
         write_templates(scene, templates)
         for car in cars:
             write_block(scene, car, tuning_block(car, garage, description["garageHud"]))
+            write_car_look(scene, car, garage)
         if not garage:
             write_play_controller(scene)
         scenes.append(scene)

@@ -13,10 +13,11 @@
 // - Settings of type `const Sprite*`, `const Texture*`, `const Mesh*` and
 //   `const AudioClip*` are written as the asset's name in scene files
 //   (null or "" for none) and read back as that name.
-// - Sprites and textures are pictures: a setting of their type gives its
-//   name, with the folder its file lives in, to the content check
-//   (ComponentType::ForEachPictureName). A kind becomes a picture by naming
-//   its folder (kFolder) in its AssetKind.
+// - Sprites, textures and meshes are files the content check looks at: a
+//   setting of their type gives its name, with the folder its file lives in,
+//   to the check (ComponentType::ForEachPictureName; a built-in mesh names
+//   no file). A kind joins them by naming its folder (kFolder) in its
+//   AssetKind.
 
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
+#include "platform/core/type.h"
 
 namespace platform {
 
@@ -38,8 +40,17 @@ struct Texture {
   std::string name;
 };
 
+// A shape to draw: one of the built-in ones by its name, or the model
+// content/models/NAME.glb (glTF 2.0, binary).
 struct Mesh {
+  static constexpr const char* kBuiltIn[] = {"box", "cylinder", "sphere", "plane", "wedge", "roundedBox"};
   std::string name;
+  static bool IsBuiltIn(std::string_view name) {
+    for (const char* shape : kBuiltIn)
+      if (name == shape) return true;
+    return false;
+  }
+  bool builtIn() const { return IsBuiltIn(name); }
 };
 
 struct AudioClip {
@@ -47,13 +58,22 @@ struct AudioClip {
   float length = 0;  // seconds
 };
 
+// How a texture's coordinates are found on a drawn shape: the mesh's own,
+// or metres of the drawn shape's box (each face shows its two axes, measured
+// from the box's centre, so one texture tiles walls of any length).
+enum class UvSpace { Mesh, Metres };
+KB_ENUM(UvSpace, {"mesh", 0}, {"metres", 1})
+
 // Named colours and textures, as a shader would read them.
 // - A colour or texture offset never set reads as white or (0, 0); a texture
-//   never set reads as "".
+//   never set reads as "", a texture scale as (1, 1).
+// - The emission colour ("_EmissionColor") is light the surface gives off
+//   itself (a lit lamp glows at night as by day); never set, it is black.
 // - Copies are independent: a renderer's private material is a copy.
 class Material {
  public:
   static constexpr std::string_view kColor = "_Color";
+  static constexpr std::string_view kEmission = "_EmissionColor";
   static constexpr std::string_view kMainTexture = "_MainTex";
 
   Material() = default;
@@ -77,6 +97,15 @@ class Material {
   Vec2 GetTextureOffset(std::string_view property) const;
   void SetTextureOffset(std::string_view property, Vec2 offset);
 
+  // How often the main texture repeats: per mesh coordinate unit, or per metre.
+  Vec2 mainTextureScale() const { return textureScale_; }
+  void SetMainTextureScale(Vec2 scale) { textureScale_ = scale; }
+  UvSpace uvSpace() const { return uvSpace_; }
+  void SetUvSpace(UvSpace space) { uvSpace_ = space; }
+
+  Color emission() const { return HasColor(kEmission) ? GetColor(kEmission) : Color{0, 0, 0, 1}; }
+  void SetEmission(Color color) { SetColor(kEmission, color); }
+
   const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
   const std::map<std::string, std::string, std::less<>>& textures() const { return textures_; }
 
@@ -85,6 +114,8 @@ class Material {
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, std::string, std::less<>> textures_;
   std::map<std::string, Vec2, std::less<>> textureOffsets_;
+  Vec2 textureScale_{1, 1};
+  UvSpace uvSpace_ = UvSpace::Mesh;
 };
 
 class Assets {
@@ -141,7 +172,9 @@ template <> struct AssetKind<Texture> {
 };
 template <> struct AssetKind<Mesh> {
   static constexpr const char* kWhat = "mesh";
+  static constexpr const char* kFolder = "models";
   static const Mesh* Find(Assets& assets, std::string_view name) { return assets.Mesh(name); }
+  static bool NeedsFile(const Mesh& mesh) { return !mesh.builtIn(); }
 };
 template <> struct AssetKind<AudioClip> {
   static constexpr const char* kWhat = "audio clip";
@@ -168,7 +201,10 @@ template <class A> struct FieldCodec<const A*, std::void_t<decltype(AssetKind<A>
   static void ForEachPictureName(const A* asset, const PictureVisitor& visit)
     requires requires { AssetKind<A>::kFolder; }
   {
-    if (asset) visit("", AssetKind<A>::kFolder, asset->name);
+    if (!asset) return;
+    if constexpr (requires { AssetKind<A>::NeedsFile(*asset); })
+      if (!AssetKind<A>::NeedsFile(*asset)) return;
+    visit("", AssetKind<A>::kFolder, asset->name);
   }
 
  private:

@@ -35,6 +35,7 @@ inline constexpr FileLimit kScriptLimit{"a script", 64 * kMiB};
 inline constexpr FileLimit kSceneLimit{"a scene file", 64 * kMiB};
 inline constexpr FileLimit kGameFileLimit{"game.json", 1 * kMiB};
 inline constexpr FileLimit kPictureLimit{"a picture", 64 * kMiB};
+inline constexpr FileLimit kModelLimit{"a model", 16 * kMiB};
 inline constexpr FileLimit kSoundLimit{"a sound", 64 * kMiB};
 inline constexpr FileLimit kStoreLimit{"a preference store", 64 * kMiB};
 

@@ -4,6 +4,8 @@
 
 #include "platform/data/assets.h"
 
+#include <cmath>
+
 namespace platform {
 namespace {
 
@@ -22,6 +24,11 @@ void ForEachEntry(const Json& j, SceneLoadContext& ctx, const std::string& key,
 void LoadMaterial(Assets& assets, const std::string& name, const Json& j, SceneLoadContext& ctx,
                   const PictureVisitor& named) {
   if (!j.is_object()) ctx.Fail("expected a material {\"color\": ..., \"textures\": ...}");
+  auto loaded = [&](const std::string& key, auto& value, const Json& from) {
+    ctx.PushKey(key);
+    FieldCodec<std::decay_t<decltype(value)>>::Load(value, from, ctx);
+    ctx.PopKey();
+  };
   Material& material = assets.DeclareMaterial(name);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
@@ -31,6 +38,22 @@ void LoadMaterial(Assets& assets, const std::string& name, const Json& j, SceneL
       FieldCodec<Color>::Load(c, *it, ctx);
       material.SetColor(c);
       ctx.PopKey();
+    } else if (key == "emission") {
+      Color c;
+      loaded(key, c, *it);
+      material.SetEmission(c);
+    } else if (key == "uvScale") {
+      Vec2 scale;
+      loaded(key, scale, *it);
+      if (!(std::fabs(scale.x) <= 1e4f && std::fabs(scale.y) <= 1e4f)) {
+        ctx.PushKey(key);
+        ctx.Fail("a texture scale is at most 10000 either way");
+      }
+      material.SetMainTextureScale(scale);
+    } else if (key == "uvSpace") {
+      UvSpace space;
+      loaded(key, space, *it);
+      material.SetUvSpace(space);
     } else if (key == "colors") {
       ForEachEntry(*it, ctx, key, [&](const std::string& property, const Json& value) {
         Color c;
@@ -82,7 +105,12 @@ void LoadSceneAssets(Assets& assets, const Json& block, SceneLoadContext& ctx, c
     } else if (key == "textures") {
       LoadNames(*it, ctx, key, [&](const std::string& name) { assets.Texture(name); }, named);
     } else if (key == "meshes") {
-      LoadNames(*it, ctx, key, [&](const std::string& name) { assets.Mesh(name); });
+      // A built-in shape names no file.
+      LoadNames(*it, ctx, key, [&](const std::string& name) { assets.Mesh(name); },
+                named ? PictureVisitor([&](const std::string& where, const std::string&, const std::string& name) {
+                  if (!Mesh::IsBuiltIn(name)) named(where, AssetKind<Mesh>::kFolder, name);
+                })
+                      : PictureVisitor());
     } else {
       ctx.PushKey(key);
       ctx.Fail("unknown kind of asset");

@@ -26,6 +26,7 @@ void RegisterEngineTypes() {
   RegisterType<Renderer>();
   RegisterType<SpriteRenderer>();
   RegisterType<MeshFilter>();
+  RegisterType<Light>();
   RegisterType<Camera>();
   RegisterType<AudioSource>();
   RegisterType<ObjectOperations>();

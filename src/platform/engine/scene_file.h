@@ -69,18 +69,19 @@ struct SceneNameUse {
   std::string Where() const;
 };
 
-// A picture named by a scene file, and where, as for scene names: a
-// component's setting ("components[0].sprite") or, with `objectPath`
-// "assets", a material's texture or a listed name.
+// A picture or a model named by a scene file, and where, as for scene
+// names: a component's setting ("components[0].sprite", "components[1].mesh")
+// or, with `objectPath` "assets", a material's texture or a listed name.
 struct PictureUse {
   std::string file;
   std::string objectPath;
   std::string setting;
-  std::string folder;  // "sprites" or "textures", inside the content folder
+  std::string folder;  // "sprites", "textures" or "models", inside the content folder
   std::string name;
   std::string Where() const;
-  // "sprites/NAME.png", inside the content folder.
-  std::string FileName() const { return folder + "/" + name + ".png"; }
+  bool IsModel() const { return folder == "models"; }
+  // "sprites/NAME.png" or "models/NAME.glb", inside the content folder.
+  std::string FileName() const { return folder + "/" + name + (IsModel() ? ".glb" : ".png"); }
 };
 
 // What a checked scene file names.

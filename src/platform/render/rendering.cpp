@@ -14,6 +14,7 @@ namespace platform {
 void Renderer::Describe(TypeBuilder<Renderer>& t) {
   t.Setting("material", &Renderer::material_);
   t.Setting("size", &Renderer::size, Range::Between(0, kMostWorldSize));
+  t.Setting("center", &Renderer::center, Range::Between(-kMostWorldSize, kMostWorldSize));
   t.Setting("visibility", &Renderer::visibility);
   t.Readable("enabled", [](const Renderer& r) { return r.enabled(); });
   t.Readable("visible", [](const Renderer& r) { return r.visible(); });
@@ -50,7 +51,7 @@ Renderer::WorldBox Renderer::Bounds() const {
   const Vec3 half = Scale(size, t.lossyScale()) * 0.5f;
   const Quat rotation = t.rotation();
   auto absolute = [](Vec3 v) { return Vec3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
-  return {t.position(), absolute(rotation * Vec3{half.x, 0, 0}) + absolute(rotation * Vec3{0, half.y, 0}) +
+  return {t.TransformPoint(center), absolute(rotation * Vec3{half.x, 0, 0}) + absolute(rotation * Vec3{0, half.y, 0}) +
                             absolute(rotation * Vec3{0, 0, half.z})};
 }
 
@@ -72,6 +73,20 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
 }
 
 void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) { t.Setting("mesh", &MeshFilter::mesh); }
+
+// ---- Light ---------------------------------------------------------------------
+
+void Light::Describe(TypeBuilder<Light>& t) {
+  t.Setting("shape", &Light::kind);
+  t.Setting("color", &Light::color);
+  t.Setting("intensity", &Light::intensity, Range::Between(0, 100));
+  t.Setting("range", &Light::range, Range::Above(0, kMostWorldSize));
+  t.Setting("spotAngle", &Light::spotAngle, Range::Between(1, 179));
+}
+
+void Light::OnEnabled() { world().subsystem<Rendering>().lights_.push_back(this); }
+
+void Light::OnDisabled() { std::erase(world().subsystem<Rendering>().lights_, this); }
 
 // ---- Camera --------------------------------------------------------------------
 
@@ -201,10 +216,11 @@ bool Rendering::WantsVisible(Entry& entry, const ViewVolume* view) const {
   }
   if (!view) return false;
   const uint32_t version = entry.transform->placementVersion();
-  if (!entry.known || entry.version != version || entry.size != renderer.size) {
+  if (!entry.known || entry.version != version || entry.size != renderer.size || entry.center != renderer.center) {
     entry.box = renderer.Bounds();
     entry.version = version;
     entry.size = renderer.size;
+    entry.center = renderer.center;
     entry.known = true;
     entry.viewStamp = 0;
   }

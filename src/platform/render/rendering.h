@@ -10,8 +10,9 @@
 // - The `material` setting reads as the name of the asset last given.
 // - A renderer is visible when it is enabled, its object active, and its
 //   visibility mode says so: "always", "never", or "camera": its box (`size`,
-//   centred on the object, scaled and turned with it) lies at least partly
-//   inside the main camera's view. With no main camera, "camera" means not
+//   centred on `center` in the object's own space, scaled and turned with
+//   it) lies at least partly inside the main camera's view. A front end
+//   draws the renderer's mesh (MeshFilter) fitted to that box. With no main camera, "camera" means not
 //   visible.
 // - Visibility is worked out once a frame, before the interface pass. When it
 //   changes, every created component of the object gets OnBecameVisible or
@@ -66,6 +67,7 @@ class Renderer : public Component {
   KB_COMPONENT(Renderer)
  public:
   Vec3 size = Vec3::One();
+  Vec3 center;  // of the box, in the object's own space
   VisibilityMode visibility = VisibilityMode::Camera;
 
   Material* sharedMaterial() const { return material_.shared; }
@@ -111,10 +113,33 @@ class SpriteRenderer : public Renderer {
   Color color = Color::White();
 };
 
+// The shape a renderer on the same object is drawn with (assets.h: a
+// built-in shape or a model); none draws a box.
 class MeshFilter : public Component {
   KB_COMPONENT(MeshFilter)
  public:
   const Mesh* mesh = nullptr;
+};
+
+// A light that a front end adds to the sun. Its `shape` "spot" (a
+// headlight's beam) shines along the object's forward within `spotAngle`
+// degrees, "point" all round; both fade out by `range` metres. It shines while it is
+// enabled and its object active (a headlight switched off is its object
+// switched off).
+enum class LightKind { Spot, Point };
+KB_ENUM(LightKind, {"spot", 0}, {"point", 1})
+
+class Light : public Component {
+  KB_COMPONENT(Light)
+ public:
+  LightKind kind = LightKind::Spot;
+  Color color = Color::White();
+  float intensity = 1;
+  float range = 20;      // metres
+  float spotAngle = 40;  // degrees, the whole cone
+
+  void OnEnabled() override;
+  void OnDisabled() override;
 };
 
 class Camera : public Component {
@@ -154,12 +179,15 @@ class Rendering {
   // What the last visibility pass found visible, in the order the renderers
   // were made: the draw list of a front end.
   std::vector<const Renderer*> VisibleRenderers() const;
+  // The lights that shine now, in the order they were switched on.
+  const std::vector<Light*>& lights() const { return lights_; }
 
   World& world() const { return world_; }
 
  private:
   friend class Renderer;
   friend class Camera;
+  friend class Light;
   // A renderer as the pass sees it, with its world box for the placement
   // version and size it was worked out for, and whether that box was in the
   // view of the pass numbered viewStamp.
@@ -171,6 +199,7 @@ class Rendering {
     bool known = false;
     bool seen = false;
     Vec3 size;
+    Vec3 center;
     Renderer::WorldBox box;
   };
   void Add(Renderer& renderer);
@@ -188,6 +217,7 @@ class Rendering {
   uint32_t viewStamp_ = 0;
   // Cameras register while enabled, so finding the main one walks only them.
   std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
 };
 
 // ---- the material setting ---------------------------------------------------
