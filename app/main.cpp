@@ -3,7 +3,7 @@
 //                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N] [--narrate]
 //   kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]
 //                 [--screenshot-dir DIR] [--size WxH] [--seed N] [--record FILE] [--watch]
-//                 [--fullscreen]
+//                 [--fullscreen] [--quality low|high]
 //   kerbside check [--content DIR]
 //   kerbside --help | --version; COMMAND --help
 // - Options take their value as `--opt value` or `--opt=value`; each is read
@@ -89,6 +89,7 @@ struct Given {
   std::optional<long> frames;
   std::optional<uint64_t> seed;
   std::optional<window::WindowSize> size;
+  std::optional<window::Quality> quality;
   std::optional<std::string> record;
   bool narrate = false;
   bool watch = false;
@@ -158,6 +159,13 @@ void AddPlay(CLI::App& kerbside, Given& given) {
           given.record);
   play->add_flag("--watch", given.watch, "loads the scene again when its file changes");
   play->add_flag("--fullscreen", given.fullscreen, "starts in full screen (F11 or Alt+Enter switches)");
+  const auto quality = [](const std::string& text) -> std::optional<window::Quality> {
+    if (text == "low") return window::Quality::Low;
+    if (text == "high") return window::Quality::High;
+    return std::nullopt;
+  };
+  AddRead(*play, "--quality", "low|high", "shadows and fog (high, the default) or none (low)", "low or high", quality,
+          given.quality);
   play->add_flag("--probe", given.probe)->group("");
   play->footer(WindowKeys());
 }
@@ -238,6 +246,7 @@ int Start(int argc, char** argv) {
   play.watch = given.watch;
   play.fullscreen = given.fullscreen;
   if (given.size) play.size = *given.size;
+  if (given.quality) play.quality = *given.quality;
   return window::Play(play, std::cout, std::cerr);
 }
 

@@ -9,8 +9,13 @@
 
 namespace window {
 
-Frontend::Frontend(WindowSize size, const std::filesystem::path& contentFolder)
-    : content_(contentFolder), window_(size), pictures_(contentFolder), world_(pictures_), interface_(pictures_, texts_) {}
+Frontend::Frontend(WindowSize size, const std::filesystem::path& contentFolder, Quality quality)
+    : content_(contentFolder),
+      window_(size),
+      pictures_(contentFolder),
+      meshes_(contentFolder),
+      world_(pictures_, meshes_, quality),
+      interface_(pictures_, texts_) {}
 
 platform::Vec2 Frontend::CanvasSize(platform::Engine& engine) {
   if (const auto* canvas = engine.FindObjectOfType<platform::Canvas>()) return canvas->size;

@@ -14,6 +14,7 @@
 #include "window/game_window.h"
 #include "window/interface_renderer.h"
 #include "window/letterbox.h"
+#include "window/meshes.h"
 #include "window/pictures.h"
 #include "window/text_cache.h"
 #include "window/world_renderer.h"
@@ -26,7 +27,7 @@ namespace window {
 
 class Frontend {
  public:
-  Frontend(WindowSize size, const std::filesystem::path& contentFolder);
+  Frontend(WindowSize size, const std::filesystem::path& contentFolder, Quality quality = Quality::High);
 
   GameWindow& window() { return window_; }
   AdvertScreen& advert() { return advert_; }
@@ -53,6 +54,7 @@ class Frontend {
   std::filesystem::path content_;
   GameWindow window_;
   Pictures pictures_;
+  Meshes meshes_;
   TextCache texts_;
   WorldRenderer world_;
   InterfaceRenderer interface_;

@@ -53,6 +53,12 @@ unsigned Pictures::Find(const std::string& folder, const std::string& name) {
               << "; it is drawn in plain colour\n";
   else
     texture = Load(file);
+  // The world's textures repeat far into the distance: smaller copies keep them from glittering.
+  if (texture && folder == "textures") {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  }
   loaded_.emplace(key, texture);
   return texture;
 }

@@ -78,7 +78,7 @@ int Play(PlayOptions options, std::ostream& out, std::ostream& err) {
     game::RegisterAllTypes();
     std::optional<SceneWatcher> watcher;
     if (options.watch) watcher.emplace(options.run.content);
-    Frontend frontend(options.size, options.run.content);
+    Frontend frontend(options.size, options.run.content, options.quality);
     WindowHost host(frontend, options.run.screenshotDir.value_or("."));
     if (recorder) host.Record(*recorder);
     if (options.fullscreen) host.StartFullscreen();

@@ -2,7 +2,7 @@
 // `kerbside play`: the game in a desktop window.
 //   kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]
 //                 [--screenshot-dir DIR] [--size WxH] [--seed N] [--record FILE] [--watch]
-//                 [--fullscreen]
+//                 [--fullscreen] [--quality low|high]
 // - Starts at the content's first scene (the splash) unless --scene says
 //   otherwise; a script loads its own scenes, as with `run`.
 // - Without a display (neither DISPLAY nor WAYLAND_DISPLAY set) it says so
@@ -18,6 +18,8 @@
 // - --watch loads the current scene again when its file changes (see
 //   WindowHost), telling on stderr.
 // - --fullscreen starts in full screen (see display_mode.h).
+// - --quality low draws without shadows and fog (world_renderer.h), for a
+//   slow machine; high is the default.
 // - --probe opens no game: exit 0 when a window can be opened here, 1 when not.
 
 #include <filesystem>
@@ -26,6 +28,7 @@
 
 #include "headless.h"
 #include "window/game_window.h"
+#include "window/world_renderer.h"
 
 namespace window {
 
@@ -36,6 +39,7 @@ struct PlayOptions {
   bool watch = false;
   bool fullscreen = false;
   bool probe = false;
+  Quality quality = Quality::High;
 };
 
 bool HasDisplay();

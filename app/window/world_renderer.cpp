@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/rendering.h"
+#include "window/meshes.h"
 #include "window/pictures.h"
 
 namespace window {
@@ -15,8 +16,7 @@ namespace {
 
 using platform::Vec3;
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aModel0;
@@ -24,63 +24,132 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColour;
-layout(location = 8) in vec4 aUvOffset;
+layout(location = 8) in vec4 aUvTransform;
+layout(location = 9) in vec4 aSize;
+layout(location = 10) in vec4 aEmission;
 uniform mat4 uViewProjection;
-flat out vec3 vNormal;
+uniform mat4 uShadowMatrix;
+out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
+out vec4 vEmission;
+out vec3 vWorld;
+out vec4 vShadow;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
-  // Box faces lie along the model's axes, so the scaled axis keeps the
-  // normal's direction.
-  vNormal = normalize(mat3(model) * aNormal);
-  vUv = aUv + aUvOffset.xy;
+  vec4 world = model * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
+  // The model is a turn times the box's size: normals go by the turn over the size.
+  vec3 size = max(abs(aSize.xyz), vec3(1e-4));
+  vNormal = normalize(mat3(model) * (aNormal / (size * size)));
+  vec2 uv = aUv;
+  if (aSize.w > 0.5) {
+    // Metres of the drawn box, each face along its own two axes, from the box's middle.
+    vec3 p = aPosition * aSize.xyz;
+    vec3 n = abs(aNormal);
+    if (n.y >= n.x && n.y >= n.z) uv = vec2(p.x, p.z);
+    else if (n.x >= n.z) uv = vec2(-sign(aNormal.x) * p.z, -p.y);
+    else uv = vec2(sign(aNormal.z) * p.x, -p.y);
+    uv = uv * aUvTransform.zw + vec2(0.5);
+  } else {
+    uv = uv * aUvTransform.zw;
+  }
+  vUv = uv + aUvTransform.xy;
   vColour = aColour;
+  vEmission = aEmission;
+  vWorld = world.xyz;
+  vShadow = uShadowMatrix * world;
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-flat in vec3 vNormal;
+const char* kFragmentShader = R"(in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
-uniform vec3 uSunDirection;
-uniform float uAmbient;
+in vec4 vEmission;
+in vec3 vWorld;
+in vec4 vShadow;
 uniform sampler2D uPicture;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadows;
+uniform vec3 uSunDirection;
+uniform vec3 uSunLight;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform vec3 uEye;
+uniform vec3 uFogColour;
+uniform float uFogDensity;
+uniform int uLightCount;
+uniform vec4 uLightPosition[4];   // w: range
+uniform vec4 uLightDirection[4];  // w: the cosine of half the cone, -2 for a point light
+uniform vec3 uLightColour[4];
 out vec4 fragColour;
 void main() {
-  float sun = max(dot(vNormal, -uSunDirection), 0.0);
-  float light = uAmbient + (1.0 - uAmbient) * sun;
-  vec4 colour = vColour * texture(uPicture, vUv);
-  fragColour = vec4(colour.rgb * light, colour.a);
+  vec4 base = vColour * texture(uPicture, vUv);
+  vec3 colour = base.rgb;
+  if (vEmission.w < 0.5) {
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, -uSunDirection), 0.0);
+    if (uShadows > 0.5 && sun > 0.0) {
+      vec3 s = vShadow.xyz / vShadow.w;
+      if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
+        sun *= texture(uShadowMap, vec3(s.xy, s.z - 0.0008));
+    }
+    vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uSunLight * sun;
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 to = uLightPosition[i].xyz - vWorld;
+      float d = length(to);
+      vec3 l = to / max(d, 1e-4);
+      float fall = clamp(1.0 - d / uLightPosition[i].w, 0.0, 1.0);
+      float cone = 1.0;
+      if (uLightDirection[i].w > -1.5)
+        cone = smoothstep(uLightDirection[i].w, uLightDirection[i].w + 0.1, dot(-l, uLightDirection[i].xyz));
+      light += uLightColour[i] * (fall * fall * cone * max(dot(n, l), 0.0));
+    }
+    colour = base.rgb * light + vEmission.rgb;
+  }
+  float d = length(vWorld - uEye) * uFogDensity;
+  float fog = 1.0 - exp(-d * d);
+  fragColour = vec4(mix(colour, uFogColour, fog), base.a);
 }
 )";
 
-struct CubeVertex {
-  float position[3];
-  float normal[3];
-  float uv[2];
-};
+const char* kShadowVertexShader = R"(layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0); }
+)";
 
-// A unit box centred on the origin: six faces of two triangles each.
-std::vector<CubeVertex> UnitCube() {
-  struct Face {
-    Vec3 normal, u, v;
-  };
-  const Face faces[6] = {
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
-  };
-  const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
-  std::vector<CubeVertex> vertices;
-  for (const Face& face : faces)
-    for (const auto& corner : corners) {
-      const Vec3 p = face.normal * 0.5f + face.u * (corner[0] - 0.5f) + face.v * (corner[1] - 0.5f);
-      vertices.push_back({{p.x, p.y, p.z}, {face.normal.x, face.normal.y, face.normal.z}, {corner[0], 1 - corner[1]}});
-    }
-  return vertices;
+const char* kShadowFragmentShader = R"(void main() {}
+)";
+
+// One triangle over the whole view; its corners from the vertex number.
+const char* kSkyVertexShader = R"(out vec2 vScreen;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vScreen = p;
+  gl_Position = vec4(p, 1.0, 1.0);
 }
+)";
+
+const char* kSkyFragmentShader = R"(in vec2 vScreen;
+uniform vec3 uForward;
+uniform vec3 uRight;  // scaled by the view's half width at distance 1
+uniform vec3 uUp;     // and half height
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunDirection;
+out vec4 fragColour;
+void main() {
+  vec3 dir = normalize(uForward + vScreen.x * uRight + vScreen.y * uUp);
+  float up = clamp(dir.y, 0.0, 1.0);
+  vec3 colour = mix(uHorizon, uZenith, pow(up, 0.55));
+  colour += vec3(1.0, 0.9, 0.7) * (0.5 * pow(max(dot(dir, -uSunDirection), 0.0), 180.0));
+  fragColour = vec4(colour, 1.0);
+}
+)";
 
 Mat4 Placement(Vec3 position, platform::Quat rotation, Vec3 size) {
   Mat4 m;
@@ -93,48 +162,78 @@ Mat4 Placement(Vec3 position, platform::Quat rotation, Vec3 size) {
   return m;
 }
 
-void SetColour(float out[4], platform::Color c) {
+void Set4(float out[4], platform::Color c) {
   out[0] = c.r;
   out[1] = c.g;
   out[2] = c.b;
   out[3] = c.a;
 }
 
+void Uniform3(const GlProgram& program, const char* name, Vec3 v) { glUniform3f(program.Uniform(name), v.x, v.y, v.z); }
+void Uniform3(const GlProgram& program, const char* name, platform::Color c) {
+  glUniform3f(program.Uniform(name), c.r, c.g, c.b);
+}
+
+// A shape flatter than this casts no shadow (roads, the ground, pavements):
+// it would only cover the shadow map.
+constexpr float kFlat = 0.3f;
+
 }  // namespace
 
-WorldRenderer::WorldRenderer(Pictures& pictures)
-    : pictures_(pictures), program_(kVertexShader, kFragmentShader) {
+WorldRenderer::WorldRenderer(Pictures& pictures, Meshes& meshes, Quality quality)
+    : pictures_(pictures),
+      meshes_(meshes),
+      quality_(quality),
+      program_(kVertexShader, kFragmentShader),
+      shadowProgram_(kShadowVertexShader, kShadowFragmentShader),
+      skyProgram_(kSkyVertexShader, kSkyFragmentShader) {
   glGenVertexArrays(1, &vertexArray_);
+  glGenVertexArrays(1, &skyArray_);
   glBindVertexArray(vertexArray_);
-  const std::vector<CubeVertex> cube = UnitCube();
-  glGenBuffers(1, &cube_);
-  glBindBuffer(GL_ARRAY_BUFFER, cube_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.size() * sizeof(CubeVertex)), cube.data(), GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(CubeVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CubeVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CubeVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CubeVertex, uv)));
+  meshes_.Bind();
   glGenBuffers(1, &instances_);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  for (GLuint location = 3; location <= 8; ++location) {
+  for (GLuint location = 3; location <= 10; ++location) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
   }
   PointInstancesAt(0);
   glBindVertexArray(0);
+
+  // Without shadows the map is one texel: the shader's shadow sampler
+  // always has a depth texture to name (WebGL2 insists).
+  {
+    const int side = quality_ == Quality::High ? kShadowMapSize : 1;
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
 }
 
 WorldRenderer::~WorldRenderer() {
+  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   glDeleteBuffers(1, &instances_);
-  glDeleteBuffers(1, &cube_);
+  glDeleteVertexArrays(1, &skyArray_);
   glDeleteVertexArrays(1, &vertexArray_);
 }
 
 // The instance attributes read from `firstInstance` on: one draw per run of
-// boxes with the same picture, without base instances (OpenGL 4.2).
+// the same shape and picture, without base instances (OpenGL 4.2, not WebGL2).
 void WorldRenderer::PointInstancesAt(size_t firstInstance) {
   const GLsizei stride = sizeof(Instance);
   const size_t base = firstInstance * sizeof(Instance);
@@ -142,7 +241,9 @@ void WorldRenderer::PointInstancesAt(size_t firstInstance) {
     glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, model) + column * 4 * sizeof(float)));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, colour)));
-  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, uvOffset)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, uv)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, size)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, emission)));
 }
 
 Mat4 WorldRenderer::ViewProjection(const platform::Camera& camera) {
@@ -169,100 +270,258 @@ Mat4 WorldRenderer::ViewProjection(const platform::Camera& camera) {
   return projection * view;
 }
 
-WorldRenderer::Box WorldRenderer::BoxOf(const platform::Renderer& renderer, Vec3 eye) {
+void WorldRenderer::Add(const platform::Renderer& renderer, Vec3 eye) {
   const platform::Transform& t = renderer.transform();
-  Box box{};
-  box.instance.model = Placement(t.position(), t.rotation(), Scale(renderer.size, t.lossyScale()));
+  const Vec3 size = Scale(renderer.size, t.lossyScale());
+  const Vec3 centre = t.TransformPoint(renderer.center);
   const platform::Material* material = renderer.drawnMaterial();
   platform::Color colour = material ? material->color() : platform::Color::White();
-  box.texture = material ? pictures_.Texture(material->mainTexture()) : 0;
+  unsigned texture = material ? pictures_.Texture(material->mainTexture()) : 0;
+  bool unlit = false;
   if (const auto* sprite = dynamic_cast<const platform::SpriteRenderer*>(&renderer)) {
     colour = {colour.r * sprite->color.r, colour.g * sprite->color.g, colour.b * sprite->color.b,
               colour.a * sprite->color.a};
     if (sprite->sprite)
-      if (const unsigned picture = pictures_.Sprite(sprite->sprite->name)) box.texture = picture;
+      if (const unsigned picture = pictures_.Sprite(sprite->sprite->name)) texture = picture;
+    unlit = true;
   }
-  SetColour(box.instance.colour, colour);
+  if (colour.a <= 0) return;
+  const platform::MeshFilter* filter = renderer.gameObject().GetComponent<platform::MeshFilter>();
+  const std::vector<MeshPart>& parts = meshes_.Parts(filter ? filter->mesh : nullptr);
+
+  Instance instance{};
+  instance.model = Placement(centre, t.rotation(), size);
   const platform::Vec2 offset = material ? material->mainTextureOffset() : platform::Vec2{};
-  box.instance.uvOffset[0] = offset.x;
-  box.instance.uvOffset[1] = offset.y;
-  if (!box.texture) box.texture = pictures_.White();
-  box.distance = (t.position() - eye).SqrLength();
-  return box;
+  const platform::Vec2 scale = material ? material->mainTextureScale() : platform::Vec2{1, 1};
+  instance.uv[0] = offset.x;
+  instance.uv[1] = offset.y;
+  instance.uv[2] = scale.x;
+  instance.uv[3] = scale.y;
+  instance.size[0] = size.x;
+  instance.size[1] = size.y;
+  instance.size[2] = size.z;
+  instance.size[3] = material && material->uvSpace() == platform::UvSpace::Metres ? 1.0f : 0.0f;
+  const float distance = (centre - eye).SqrLength();
+  const bool flat = std::fabs(size.y) < kFlat;
+  for (const MeshPart& part : parts) {
+    Item item{instance, &part, 0, distance};
+    if (part.base) {
+      Set4(item.instance.colour, colour);
+      Set4(item.instance.emission, material ? material->emission() : platform::Color{0, 0, 0, 1});
+      item.texture = texture ? texture : pictures_.White();
+    } else {
+      Set4(item.instance.colour, part.colour);
+      Set4(item.instance.emission, part.emission);
+      item.texture = pictures_.White();
+    }
+    item.instance.emission[3] = unlit ? 1.0f : 0.0f;
+    if (item.instance.colour[3] < 1) seeThrough_.push_back(item);
+    else (flat ? flat_ : solid_).push_back(item);
+  }
 }
 
-WorldRenderer::Box WorldRenderer::GroundUnder(Vec3 eye, float far) const {
-  Box ground{};
-  ground.instance.model = Placement({eye.x, -kGroundDepth, eye.z}, platform::Quat::Identity(), {2 * far, 0.01f, 2 * far});
-  SetColour(ground.instance.colour, kGround);
+WorldRenderer::Item WorldRenderer::GroundUnder(Vec3 eye, float far) const {
+  Item ground{};
+  const Vec3 size{2 * far, 0.01f, 2 * far};
+  ground.instance.model = Placement({eye.x, -kGroundDepth, eye.z}, platform::Quat::Identity(), size);
+  Set4(ground.instance.colour, kGround);
+  ground.instance.uv[2] = ground.instance.uv[3] = 1;
+  ground.instance.size[0] = size.x;
+  ground.instance.size[1] = size.y;
+  ground.instance.size[2] = size.z;
+  Set4(ground.instance.emission, {0, 0, 0, 0});
   ground.texture = pictures_.White();
+  ground.part = &meshes_.Parts(nullptr).front();
   return ground;
 }
 
 void WorldRenderer::Collect(platform::Engine& engine, Vec3 eye, float far) {
   solid_.clear();
+  flat_.clear();
   seeThrough_.clear();
-  solid_.push_back(GroundUnder(eye, far));
-  for (const platform::Renderer* renderer : engine.rendering().VisibleRenderers()) {
-    Box box = BoxOf(*renderer, eye);
-    if (box.instance.colour[3] <= 0) continue;
-    (box.instance.colour[3] < 1 ? seeThrough_ : solid_).push_back(box);
-  }
-  std::stable_sort(solid_.begin(), solid_.end(), [](const Box& a, const Box& b) { return a.texture < b.texture; });
+  flat_.push_back(GroundUnder(eye, far));
+  for (const platform::Renderer* renderer : engine.rendering().VisibleRenderers()) Add(*renderer, eye);
+  auto byShape = [](const Item& a, const Item& b) {
+    return a.part != b.part ? a.part < b.part : a.texture < b.texture;
+  };
+  std::stable_sort(solid_.begin(), solid_.end(), byShape);
+  std::stable_sort(flat_.begin(), flat_.end(), byShape);
   std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
-                   [](const Box& a, const Box& b) { return a.distance > b.distance; });
+                   [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
 
-void WorldRenderer::DrawRuns(const std::vector<Box>& boxes, size_t firstInstance) {
-  for (size_t start = 0; start < boxes.size();) {
+void WorldRenderer::Upload() {
+  upload_.clear();
+  for (const std::vector<Item>* list : {&solid_, &flat_, &seeThrough_})
+    for (const Item& item : *list) upload_.push_back(item.instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(),
+               GL_STREAM_DRAW);
+}
+
+void WorldRenderer::DrawItems(const std::vector<Item>& items, size_t firstInstance, bool bindTextures) {
+  for (size_t start = 0; start < items.size();) {
     size_t end = start + 1;
-    while (end < boxes.size() && boxes[end].texture == boxes[start].texture) ++end;
-    glBindTexture(GL_TEXTURE_2D, boxes[start].texture);
+    while (end < items.size() && items[end].part == items[start].part &&
+           (!bindTextures || items[end].texture == items[start].texture))
+      ++end;
+    if (bindTextures) glBindTexture(GL_TEXTURE_2D, items[start].texture);
     PointInstancesAt(firstInstance + start);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(end - start));
+    const MeshPart& part = *items[start].part;
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(part.firstIndex * sizeof(uint32_t)),
+                            static_cast<GLsizei>(end - start));
     start = end;
   }
+}
+
+// An orthographic view along the sun over the ground the camera looks at,
+// its middle held to whole texels so that shadows do not shimmer as the
+// camera moves.
+Mat4 WorldRenderer::ShadowView(const platform::Camera& camera) const {
+  const platform::Transform& t = camera.transform();
+  Vec3 ahead = ProjectOnPlane(t.forward(), Vec3::Up());
+  ahead = ahead == Vec3::Zero() ? Vec3::Forward() : ahead.Normalized();
+  Vec3 focus = t.position() + ahead * (kShadowReach * 0.45f);
+  focus.y = 0;
+  const Vec3 z = kSunDirection.Normalized();
+  const Vec3 x = Cross(Vec3::Up(), z).Normalized();
+  const Vec3 y = Cross(z, x);
+  const float half = kShadowReach * 0.6f;
+  const float texel = 2 * half / kShadowMapSize;
+  const float depth = 200;
+  Mat4 m;
+  const Vec3 axes[3] = {x, y, z};
+  for (int row = 0; row < 3; ++row) {
+    float along = Dot(axes[row], focus);
+    if (row < 2) along = std::round(along / texel) * texel;
+    const float scale = row < 2 ? 1 / half : 1 / depth;
+    for (int column = 0; column < 3; ++column) m.at(row, column) = axes[row][column] * scale;
+    m.at(row, 3) = -along * scale;
+  }
+  return m;
+}
+
+void WorldRenderer::DrawShadows(const Mat4& lightViewProjection) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(shadowProgram_.id());
+  glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, lightViewProjection.m);
+  DrawItems(solid_, 0, false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void WorldRenderer::DrawSky(const platform::Camera& camera) {
+  const platform::Transform& t = camera.transform();
+  const float tanHeight = std::tan(camera.fieldOfView * 0.5f * platform::mathf::kDeg2Rad);
+  glUseProgram(skyProgram_.id());
+  Uniform3(skyProgram_, "uForward", t.forward());
+  Uniform3(skyProgram_, "uRight", t.right() * (tanHeight * camera.aspect()));
+  Uniform3(skyProgram_, "uUp", t.up() * tanHeight);
+  Uniform3(skyProgram_, "uHorizon", kHorizon);
+  Uniform3(skyProgram_, "uZenith", kZenith);
+  Uniform3(skyProgram_, "uSunDirection", kSunDirection.Normalized());
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(skyArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+// The engine's lights that shine, nearest the camera first, at most kMostLights.
+void WorldRenderer::SetLights(platform::Engine& engine, Vec3 eye) {
+  std::vector<std::pair<float, const platform::Light*>> near;
+  for (const platform::Light* light : engine.rendering().lights())
+    if (light->gameObject().activeInHierarchy() && light->enabled())
+      near.emplace_back((light->transform().position() - eye).SqrLength(), light);
+  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const int count = std::min<int>(kMostLights, static_cast<int>(near.size()));
+  float position[4 * kMostLights] = {}, direction[4 * kMostLights] = {}, colour[3 * kMostLights] = {};
+  for (int i = 0; i < count; ++i) {
+    const platform::Light& light = *near[static_cast<size_t>(i)].second;
+    const Vec3 at = light.transform().position(), along = light.transform().forward();
+    position[4 * i] = at.x, position[4 * i + 1] = at.y, position[4 * i + 2] = at.z;
+    position[4 * i + 3] = std::max(light.range, 0.01f);
+    direction[4 * i] = along.x, direction[4 * i + 1] = along.y, direction[4 * i + 2] = along.z;
+    direction[4 * i + 3] = light.kind == platform::LightKind::Spot
+                               ? std::cos(light.spotAngle * 0.5f * platform::mathf::kDeg2Rad) : -2.0f;
+    colour[3 * i] = light.color.r * light.intensity;
+    colour[3 * i + 1] = light.color.g * light.intensity;
+    colour[3 * i + 2] = light.color.b * light.intensity;
+  }
+  glUniform1i(program_.Uniform("uLightCount"), count);
+  glUniform4fv(program_.Uniform("uLightPosition"), kMostLights, position);
+  glUniform4fv(program_.Uniform("uLightDirection"), kMostLights, direction);
+  glUniform3fv(program_.Uniform("uLightColour"), kMostLights, colour);
 }
 
 void WorldRenderer::Draw(platform::Engine& engine, const PixelRect& viewport) {
   const platform::Camera* camera = engine.rendering().mainCamera();
   if (!camera) return;
+  const Vec3 eye = camera->transform().position();
+  Collect(engine, eye, camera->farClip);
+  glBindVertexArray(vertexArray_);
+  meshes_.Bind();
+  Upload();
+
+  const bool shadows = quality_ == Quality::High;
+  Mat4 lightViewProjection;
+  if (shadows) {
+    lightViewProjection = ShadowView(*camera);
+    DrawShadows(lightViewProjection);
+  }
+
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
-  glClearColor(kSky.r, kSky.g, kSky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  DrawSky(*camera);
   glDisable(GL_SCISSOR_TEST);
-
-  const Vec3 eye = camera->transform().position();
-  Collect(engine, eye, camera->farClip);
-  upload_.clear();
-  for (const Box& box : solid_) upload_.push_back(box.instance);
-  for (const Box& box : seeThrough_) upload_.push_back(box.instance);
 
   glUseProgram(program_.id());
   const Mat4 viewProjection = ViewProjection(*camera);
   glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
-  const Vec3 sun = kSunDirection.Normalized();
-  glUniform3f(program_.Uniform("uSunDirection"), sun.x, sun.y, sun.z);
-  glUniform1f(program_.Uniform("uAmbient"), kAmbient);
+  Mat4 toTexture;  // clip space -1..1 to the shadow map's 0..1
+  for (int i = 0; i < 3; ++i) {
+    toTexture.at(i, i) = 0.5f;
+    toTexture.at(i, 3) = 0.5f;
+  }
+  const Mat4 shadowMatrix = toTexture * lightViewProjection;
+  glUniformMatrix4fv(program_.Uniform("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.m);
+  glUniform1f(program_.Uniform("uShadows"), shadows ? 1.0f : 0.0f);
+  Uniform3(program_, "uSunDirection", kSunDirection.Normalized());
+  Uniform3(program_, "uSunLight", kSunLight);
+  Uniform3(program_, "uSkyLight", kSkyLight);
+  Uniform3(program_, "uGroundLight", kGroundLight);
+  Uniform3(program_, "uEye", eye);
+  Uniform3(program_, "uFogColour", kHorizon);
+  glUniform1f(program_.Uniform("uFogDensity"), quality_ == Quality::High ? kFogDensity : 0.0f);
+  SetLights(engine, eye);
   glUniform1i(program_.Uniform("uPicture"), 0);
+  glUniform1i(program_.Uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(),
-               GL_STREAM_DRAW);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
-  DrawRuns(solid_, 0);
+  DrawItems(solid_, 0, true);
+  DrawItems(flat_, solid_.size(), true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawRuns(seeThrough_, solid_.size());
+  DrawItems(seeThrough_, solid_.size() + flat_.size(), true);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
 }
 

@@ -1,23 +1,29 @@
 #pragma once
 // The world through the main camera: every renderer that the engine's own
-// visibility pass found visible, drawn as its box (`size`, centred on its
-// object, turned and scaled with it).
-// - A box's colour is its material's "_Color" (white without a material); a
-//   sprite renderer's is its own colour times that. Its picture is the
-//   material's "_MainTex" from textures/NAME.png, shifted by the material's
-//   texture offset, or a sprite renderer's sprite from sprites/NAME.png, when
-//   the file is there; otherwise it is plain colour.
-// - Flat shading by one sun light, high and from the side, over an ambient
-//   light, so that faces turned away from the sun are still seen; a depth
-//   buffer sorts what is in front.
-// - The sky colour is behind everything, and a ground plane lies just below
-//   the scene out to the far plane, so the world does not end where the
-//   scene's own ground does.
-// - See-through boxes (alpha below 1: beams, glass) are drawn after the
-//   solid ones, furthest first, without hiding what is behind them.
+// visibility pass found visible, drawn as its mesh (meshes.h: a built-in
+// shape or a model; a box without one) fitted to its box (`size` at
+// `center`, turned and scaled with its object).
+// - Colour: a mesh's "base" parts take the renderer's material: its
+//   "_Color", its "_MainTex" (textures/NAME.png) moved by its texture offset
+//   and repeated by its texture scale, on the mesh's own coordinates or, in
+//   uv space "metres", on metres of the drawn box; and its emission. A
+//   sprite renderer's colour is its own times that, its picture its sprite,
+//   and it is drawn unlit (a glow). The model's other parts keep their own
+//   colour and emission.
+// - Light: a sun from high and to the side, with shadows (a shadow map
+//   round the camera's view) at quality high; the sky's and the ground's
+//   light on the faces the sun does not reach; up to kMostLights of the
+//   engine's lights (headlights, lamps) nearest the camera; emission on top.
+// - The sky is a gradient from the horizon up, and the world fades into the
+//   horizon's colour with distance (fog, at quality high). A ground plane
+//   lies just below the scene out to the far plane.
+// - See-through meshes (alpha below 1: glass, glows) are drawn after the
+//   solid ones, furthest first, without hiding what is behind them, and
+//   cast no shadow.
 // - The view is the camera's: its place and turn, vertical field of view,
 //   near and far clip and 16:9 aspect. With no main camera nothing of the
 //   world is drawn (the scenes that are all interface).
+// Shaders and calls keep to what WebGL2 offers (gl_program.h).
 
 #include <vector>
 
@@ -34,24 +40,37 @@ class Renderer;
 namespace window {
 
 class Pictures;
+class Meshes;
+struct MeshPart;
+
+enum class Quality { Low, High };
 
 class WorldRenderer {
  public:
-  static constexpr platform::Color kSky{0.58f, 0.74f, 0.9f, 1};
+  static constexpr platform::Color kHorizon{0.78f, 0.85f, 0.93f, 1};
+  static constexpr platform::Color kZenith{0.33f, 0.55f, 0.86f, 1};
   static constexpr platform::Color kGround{0.33f, 0.45f, 0.3f, 1};
   // Where the light travels, down and across the scene.
   static constexpr platform::Vec3 kSunDirection{0.35f, -0.85f, 0.4f};
-  static constexpr float kAmbient = 0.5f;
+  static constexpr platform::Color kSunLight{0.82f, 0.78f, 0.7f, 1};
+  static constexpr platform::Color kSkyLight{0.46f, 0.5f, 0.58f, 1};
+  static constexpr platform::Color kGroundLight{0.3f, 0.3f, 0.27f, 1};
   // How far below the scene's origin the wide ground plane lies.
   static constexpr float kGroundDepth = 0.3f;
+  static constexpr int kMostLights = 4;
+  // Fog: the share of the horizon's colour at a distance d is 1 - exp(-(d * kFogDensity)^2).
+  static constexpr float kFogDensity = 0.0042f;
+  // The shadow map covers this far round the point the camera looks at.
+  static constexpr float kShadowReach = 70;
+  static constexpr int kShadowMapSize = 2048;
 
-  explicit WorldRenderer(Pictures& pictures);
+  WorldRenderer(Pictures& pictures, Meshes& meshes, Quality quality = Quality::High);
   ~WorldRenderer();
   WorldRenderer(const WorldRenderer&) = delete;
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-  // Clears `viewport` to the sky and draws the boxes; does nothing without a
-  // main camera.
+  // Clears `viewport` to the sky and draws the world; does nothing without
+  // a main camera.
   void Draw(platform::Engine& engine, const PixelRect& viewport);
 
   // The camera's view and projection, world to clip space.
@@ -61,27 +80,42 @@ class WorldRenderer {
   struct Instance {
     Mat4 model;
     float colour[4];
-    float uvOffset[4];
+    float uv[4];        // offset x, y; scale x, y
+    float size[4];      // the drawn box's size; w 1 for texture coordinates in metres
+    float emission[4];  // w 1 for unlit
   };
-  struct Box {
+  struct Item {
     Instance instance;
+    const MeshPart* part;
     unsigned texture;
     float distance;  // squared, from the eye
   };
 
   void Collect(platform::Engine& engine, platform::Vec3 eye, float far);
-  Box BoxOf(const platform::Renderer& renderer, platform::Vec3 eye);
-  Box GroundUnder(platform::Vec3 eye, float far) const;
-  void DrawRuns(const std::vector<Box>& boxes, size_t firstInstance);
+  void Add(const platform::Renderer& renderer, platform::Vec3 eye);
+  Item GroundUnder(platform::Vec3 eye, float far) const;
+  void Upload();
+  void DrawItems(const std::vector<Item>& items, size_t firstInstance, bool bindTextures);
   void PointInstancesAt(size_t firstInstance);
+  Mat4 ShadowView(const platform::Camera& camera) const;
+  void DrawShadows(const Mat4& lightViewProjection);
+  void DrawSky(const platform::Camera& camera);
+  void SetLights(platform::Engine& engine, platform::Vec3 eye);
 
   Pictures& pictures_;
+  Meshes& meshes_;
+  Quality quality_;
   GlProgram program_;
+  GlProgram shadowProgram_;
+  GlProgram skyProgram_;
   unsigned vertexArray_ = 0;
-  unsigned cube_ = 0;
+  unsigned skyArray_ = 0;
   unsigned instances_ = 0;
-  std::vector<Box> solid_;
-  std::vector<Box> seeThrough_;
+  unsigned shadowTexture_ = 0;
+  unsigned shadowFramebuffer_ = 0;
+  std::vector<Item> solid_;       // casting shadows
+  std::vector<Item> flat_;        // too flat to cast one
+  std::vector<Item> seeThrough_;
   std::vector<Instance> upload_;
 };
 
