@@ -58,7 +58,8 @@ void BM_CityInAWindow(benchmark::State& state) {
   options.prefs = folder / "prefs.db";
   options.script = folder / "city.txt";
   options.seed = 1;
-  window::Frontend frontend({1280, 720}, options.content);
+  window::Frontend frontend({1280, 720}, options.content,
+                            std::getenv("KB_QUALITY_LOW") ? window::Quality::Low : window::Quality::High);
   for (auto _ : state) {
     TimedHost host(frontend);
     std::ostringstream out, err;

@@ -57,7 +57,7 @@ unsigned Pictures::Find(const std::string& folder, const std::string& name) {
   if (texture && folder == "textures") {
     glBindTexture(GL_TEXTURE_2D, texture);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   }
   loaded_.emplace(key, texture);
   return texture;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/render/rendering.h"
@@ -29,12 +31,19 @@ layout(location = 9) in vec4 aSize;
 layout(location = 10) in vec4 aEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
-out vec3 vNormal;
+uniform vec3 uSunDirection;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+// What is the same over a face needs no interpolation, the software
+// rasteriser's dearest work: a face is lit as its first corner is (smooth
+// shapes show their facets, as the city's low-poly look wants).
+flat out vec3 vNormal;
+flat out vec4 vColour;
+flat out vec4 vEmission;
+flat out vec4 vAmbient;  // the sky's and the ground's light; w the sun's share on the face
 out vec2 vUv;
-out vec4 vColour;
-out vec4 vEmission;
 out vec3 vWorld;
-out vec4 vShadow;
+out vec3 vShadow;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -58,60 +67,67 @@ void main() {
   vColour = aColour;
   vEmission = aEmission;
   vWorld = world.xyz;
-  vShadow = uShadowMatrix * world;
+  vShadow = (uShadowMatrix * world).xyz;
+  vAmbient = vec4(mix(uGroundLight, uSkyLight, vNormal.y * 0.5 + 0.5), max(dot(vNormal, -uSunDirection), 0.0));
 }
 )";
 
-const char* kFragmentShader = R"(in vec3 vNormal;
+const char* kFragmentShader = R"(flat in vec3 vNormal;
+flat in vec4 vColour;
+flat in vec4 vEmission;
+flat in vec4 vAmbient;
 in vec2 vUv;
-in vec4 vColour;
-in vec4 vEmission;
 in vec3 vWorld;
-in vec4 vShadow;
+in vec3 vShadow;
+// Built with SHADOWS and FOG at quality high, and with LIGHTS (their
+// number) when lights shine: a loop over a count known only at run time
+// costs the software rasteriser dearly, even with nothing to count.
 uniform sampler2D uPicture;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadows;
-uniform vec3 uSunDirection;
 uniform vec3 uSunLight;
-uniform vec3 uSkyLight;
-uniform vec3 uGroundLight;
 uniform vec3 uEye;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
-uniform int uLightCount;
-uniform vec4 uLightPosition[4];   // w: range
-uniform vec4 uLightDirection[4];  // w: the cosine of half the cone, -2 for a point light
-uniform vec3 uLightColour[4];
+#ifdef LIGHTS
+uniform vec4 uLightPosition[LIGHTS];   // w: range
+uniform vec4 uLightDirection[LIGHTS];  // w: the cosine of half the cone, -2 for a point light
+uniform vec3 uLightColour[LIGHTS];
+#endif
 out vec4 fragColour;
 void main() {
   vec4 base = vColour * texture(uPicture, vUv);
   vec3 colour = base.rgb;
   if (vEmission.w < 0.5) {
-    vec3 n = normalize(vNormal);
-    float sun = max(dot(n, -uSunDirection), 0.0);
-    if (uShadows > 0.5 && sun > 0.0) {
-      vec3 s = vShadow.xyz / vShadow.w;
-      if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
-        sun *= texture(uShadowMap, vec3(s.xy, s.z - 0.0008));
-    }
-    vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uSunLight * sun;
-    for (int i = 0; i < uLightCount; ++i) {
+    float sun = vAmbient.w;
+#ifdef SHADOWS
+    // The shadow map is an orthographic view: no division by w.
+    if (sun > 0.0) sun *= texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0008));
+#endif
+    vec3 light = vAmbient.rgb + uSunLight * sun;
+#ifdef LIGHTS
+    for (int i = 0; i < LIGHTS; ++i) {
       vec3 to = uLightPosition[i].xyz - vWorld;
       float d = length(to);
-      vec3 l = to / max(d, 1e-4);
-      float fall = clamp(1.0 - d / uLightPosition[i].w, 0.0, 1.0);
-      float cone = 1.0;
-      if (uLightDirection[i].w > -1.5)
-        cone = smoothstep(uLightDirection[i].w, uLightDirection[i].w + 0.1, dot(-l, uLightDirection[i].xyz));
-      light += uLightColour[i] * (fall * fall * cone * max(dot(n, l), 0.0));
+      if (d < uLightPosition[i].w) {
+        vec3 l = to / max(d, 1e-4);
+        float fall = 1.0 - d / uLightPosition[i].w;
+        float cone = 1.0;
+        if (uLightDirection[i].w > -1.5)
+          cone = smoothstep(uLightDirection[i].w, uLightDirection[i].w + 0.1, dot(-l, uLightDirection[i].xyz));
+        light += uLightColour[i] * (fall * fall * cone * max(dot(vNormal, l), 0.0));
+      }
     }
+#endif
     colour = base.rgb * light + vEmission.rgb;
   }
-  float d = length(vWorld - uEye) * uFogDensity;
-  float fog = 1.0 - exp(-d * d);
-  fragColour = vec4(mix(colour, uFogColour, fog), base.a);
+#ifdef FOG
+  vec3 away = vWorld - uEye;
+  colour = mix(colour, uFogColour, 1.0 - exp(-dot(away, away) * uFogDensity * uFogDensity));
+#endif
+  fragColour = vec4(colour, base.a);
 }
 )";
+
 
 const char* kShadowVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 aModel0;
@@ -174,9 +190,19 @@ void Uniform3(const GlProgram& program, const char* name, platform::Color c) {
   glUniform3f(program.Uniform(name), c.r, c.g, c.b);
 }
 
+std::string FragmentSource(Quality quality, bool lights) {
+  std::string defines;
+  if (quality == Quality::High) defines += "#define SHADOWS\n#define FOG\n";
+  if (lights) defines += "#define LIGHTS " + std::to_string(WorldRenderer::kMostLights) + "\n";
+  return defines + kFragmentShader;
+}
+
 // A shape flatter than this casts no shadow (roads, the ground, pavements):
 // it would only cover the shadow map.
 constexpr float kFlat = 0.3f;
+// A thing whose size over its distance is below this (about two pixels of a
+// 720-pixel-high view at 60 degrees) is left out.
+constexpr float kSmallest = 0.003f;
 
 }  // namespace
 
@@ -184,7 +210,10 @@ WorldRenderer::WorldRenderer(Pictures& pictures, Meshes& meshes, Quality quality
     : pictures_(pictures),
       meshes_(meshes),
       quality_(quality),
-      program_(kVertexShader, kFragmentShader),
+      plainSource_(FragmentSource(quality, false)),
+      litSource_(FragmentSource(quality, true)),
+      program_(kVertexShader, plainSource_.c_str()),
+      litProgram_(kVertexShader, litSource_.c_str()),
       shadowProgram_(kShadowVertexShader, kShadowFragmentShader),
       skyProgram_(kSkyVertexShader, kSkyFragmentShader) {
   glGenVertexArrays(1, &vertexArray_);
@@ -302,6 +331,9 @@ void WorldRenderer::Add(const platform::Renderer& renderer, Vec3 eye) {
   instance.size[2] = size.z;
   instance.size[3] = material && material->uvSpace() == platform::UvSpace::Metres ? 1.0f : 0.0f;
   const float distance = (centre - eye).SqrLength();
+  // Smaller than a pixel or two from here: not worth its triangles.
+  const float reach = std::max({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)});
+  if (reach * reach < distance * kSmallest * kSmallest) return;
   const bool flat = std::fabs(size.y) < kFlat;
   for (const MeshPart& part : parts) {
     Item item{instance, &part, 0, distance};
@@ -341,13 +373,43 @@ void WorldRenderer::Collect(platform::Engine& engine, Vec3 eye, float far) {
   seeThrough_.clear();
   flat_.push_back(GroundUnder(eye, far));
   for (const platform::Renderer* renderer : engine.rendering().VisibleRenderers()) Add(*renderer, eye);
+  // One draw per shape and picture, each drawing its nearest first, so that
+  // what they hide behind them is not shaded.
   auto byShape = [](const Item& a, const Item& b) {
-    return a.part != b.part ? a.part < b.part : a.texture < b.texture;
+    return a.part != b.part ? a.part < b.part : a.texture != b.texture ? a.texture < b.texture : a.distance < b.distance;
   };
   std::stable_sort(solid_.begin(), solid_.end(), byShape);
-  std::stable_sort(flat_.begin(), flat_.end(), byShape);
+  NearestRunsFirst(solid_);
+  // Flat things lie on each other (crossings on roads on the ground): the top
+  // ones first, so that what they cover is not shaded at all.
+  std::stable_sort(flat_.begin(), flat_.end(), [](const Item& a, const Item& b) {
+    const float topA = a.instance.model.at(1, 3) + 0.5f * std::fabs(a.instance.size[1]);
+    const float topB = b.instance.model.at(1, 3) + 0.5f * std::fabs(b.instance.size[1]);
+    return topA != topB ? topA > topB : a.part != b.part ? a.part < b.part : a.texture < b.texture;
+  });
   std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                    [](const Item& a, const Item& b) { return a.distance > b.distance; });
+}
+
+// Whole runs (one shape and picture) in the order of their nearest member,
+// so that near buildings hide the far ones before those are shaded.
+void WorldRenderer::NearestRunsFirst(std::vector<Item>& items) {
+  struct Run {
+    size_t start, end;
+    float nearest;
+  };
+  std::vector<Run> runs;
+  for (size_t start = 0; start < items.size();) {
+    size_t end = start + 1;
+    while (end < items.size() && items[end].part == items[start].part && items[end].texture == items[start].texture)
+      ++end;
+    runs.push_back({start, end, items[start].distance});
+    start = end;
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+  reordered_.clear();
+  for (const Run& run : runs) reordered_.insert(reordered_.end(), items.begin() + run.start, items.begin() + run.end);
+  items.swap(reordered_);
 }
 
 void WorldRenderer::Upload() {
@@ -406,6 +468,10 @@ void WorldRenderer::DrawShadows(const Mat4& lightViewProjection) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // The map's outer texels stay clear, so the ground outside it, which reads
+  // them, lies in the sun.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, kShadowMapSize - 2, kShadowMapSize - 2);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_POLYGON_OFFSET_FILL);
@@ -414,6 +480,7 @@ void WorldRenderer::DrawShadows(const Mat4& lightViewProjection) {
   glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, lightViewProjection.m);
   DrawItems(solid_, 0, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -427,22 +494,32 @@ void WorldRenderer::DrawSky(const platform::Camera& camera) {
   Uniform3(skyProgram_, "uHorizon", kHorizon);
   Uniform3(skyProgram_, "uZenith", kZenith);
   Uniform3(skyProgram_, "uSunDirection", kSunDirection.Normalized());
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glBindVertexArray(skyArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
-// The engine's lights that shine, nearest the camera first, at most kMostLights.
-void WorldRenderer::SetLights(platform::Engine& engine, Vec3 eye) {
-  std::vector<std::pair<float, const platform::Light*>> near;
+// The engine's lights that shine, nearest the camera first, at most
+// kMostLights; none makes the plain program draw.
+int WorldRenderer::NearLights(platform::Engine& engine, Vec3 eye) {
+  nearLights_.clear();
   for (const platform::Light* light : engine.rendering().lights())
-    if (light->gameObject().activeInHierarchy() && light->enabled())
-      near.emplace_back((light->transform().position() - eye).SqrLength(), light);
-  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  const int count = std::min<int>(kMostLights, static_cast<int>(near.size()));
+    if (light->gameObject().activeInHierarchy() && light->enabled() && light->intensity > 0)
+      nearLights_.emplace_back((light->transform().position() - eye).SqrLength(), light);
+  std::stable_sort(nearLights_.begin(), nearLights_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (nearLights_.size() > kMostLights) nearLights_.resize(kMostLights);
+  return static_cast<int>(nearLights_.size());
+}
+
+// The near lights into the lit program; the unused ones shine with nothing.
+void WorldRenderer::SetLights(const GlProgram& program) {
   float position[4 * kMostLights] = {}, direction[4 * kMostLights] = {}, colour[3 * kMostLights] = {};
-  for (int i = 0; i < count; ++i) {
-    const platform::Light& light = *near[static_cast<size_t>(i)].second;
+  for (size_t i = 0; i < nearLights_.size(); ++i) {
+    const platform::Light& light = *nearLights_[i].second;
     const Vec3 at = light.transform().position(), along = light.transform().forward();
     position[4 * i] = at.x, position[4 * i + 1] = at.y, position[4 * i + 2] = at.z;
     position[4 * i + 3] = std::max(light.range, 0.01f);
@@ -453,10 +530,10 @@ void WorldRenderer::SetLights(platform::Engine& engine, Vec3 eye) {
     colour[3 * i + 1] = light.color.g * light.intensity;
     colour[3 * i + 2] = light.color.b * light.intensity;
   }
-  glUniform1i(program_.Uniform("uLightCount"), count);
-  glUniform4fv(program_.Uniform("uLightPosition"), kMostLights, position);
-  glUniform4fv(program_.Uniform("uLightDirection"), kMostLights, direction);
-  glUniform3fv(program_.Uniform("uLightColour"), kMostLights, colour);
+  for (size_t i = nearLights_.size(); i < kMostLights; ++i) position[4 * i + 3] = 0.01f;
+  glUniform4fv(program.Uniform("uLightPosition"), kMostLights, position);
+  glUniform4fv(program.Uniform("uLightDirection"), kMostLights, direction);
+  glUniform3fv(program.Uniform("uLightColour"), kMostLights, colour);
 }
 
 void WorldRenderer::Draw(platform::Engine& engine, const PixelRect& viewport) {
@@ -467,7 +544,6 @@ void WorldRenderer::Draw(platform::Engine& engine, const PixelRect& viewport) {
   glBindVertexArray(vertexArray_);
   meshes_.Bind();
   Upload();
-
   const bool shadows = quality_ == Quality::High;
   Mat4 lightViewProjection;
   if (shadows) {
@@ -479,30 +555,29 @@ void WorldRenderer::Draw(platform::Engine& engine, const PixelRect& viewport) {
   glEnable(GL_SCISSOR_TEST);
   glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
   glClear(GL_DEPTH_BUFFER_BIT);
-  DrawSky(*camera);
   glDisable(GL_SCISSOR_TEST);
 
-  glUseProgram(program_.id());
+  const GlProgram& program = NearLights(engine, eye) > 0 ? litProgram_ : program_;
+  glUseProgram(program.id());
   const Mat4 viewProjection = ViewProjection(*camera);
-  glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
   Mat4 toTexture;  // clip space -1..1 to the shadow map's 0..1
   for (int i = 0; i < 3; ++i) {
     toTexture.at(i, i) = 0.5f;
     toTexture.at(i, 3) = 0.5f;
   }
   const Mat4 shadowMatrix = toTexture * lightViewProjection;
-  glUniformMatrix4fv(program_.Uniform("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.m);
-  glUniform1f(program_.Uniform("uShadows"), shadows ? 1.0f : 0.0f);
-  Uniform3(program_, "uSunDirection", kSunDirection.Normalized());
-  Uniform3(program_, "uSunLight", kSunLight);
-  Uniform3(program_, "uSkyLight", kSkyLight);
-  Uniform3(program_, "uGroundLight", kGroundLight);
-  Uniform3(program_, "uEye", eye);
-  Uniform3(program_, "uFogColour", kHorizon);
-  glUniform1f(program_.Uniform("uFogDensity"), quality_ == Quality::High ? kFogDensity : 0.0f);
-  SetLights(engine, eye);
-  glUniform1i(program_.Uniform("uPicture"), 0);
-  glUniform1i(program_.Uniform("uShadowMap"), 1);
+  glUniformMatrix4fv(program.Uniform("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.m);
+  Uniform3(program, "uSunDirection", kSunDirection.Normalized());
+  Uniform3(program, "uSunLight", kSunLight);
+  Uniform3(program, "uSkyLight", kSkyLight);
+  Uniform3(program, "uGroundLight", kGroundLight);
+  Uniform3(program, "uEye", eye);
+  Uniform3(program, "uFogColour", kHorizon);
+  glUniform1f(program.Uniform("uFogDensity"), quality_ == Quality::High ? kFogDensity : 0.0f);
+  if (&program == &litProgram_) SetLights(program);
+  glUniform1i(program.Uniform("uPicture"), 0);
+  glUniform1i(program.Uniform("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
@@ -513,6 +588,10 @@ void WorldRenderer::Draw(platform::Engine& engine, const PixelRect& viewport) {
   glDisable(GL_BLEND);
   DrawItems(solid_, 0, true);
   DrawItems(flat_, solid_.size(), true);
+  // The sky where nothing stands, after the rest, so the covered part costs nothing.
+  DrawSky(*camera);
+  glUseProgram(program_.id());
+  glBindVertexArray(vertexArray_);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

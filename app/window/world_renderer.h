@@ -25,6 +25,8 @@
 //   world is drawn (the scenes that are all interface).
 // Shaders and calls keep to what WebGL2 offers (gl_program.h).
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -35,6 +37,7 @@ namespace platform {
 class Engine;
 class Camera;
 class Renderer;
+class Light;
 }  // namespace platform
 
 namespace window {
@@ -57,12 +60,12 @@ class WorldRenderer {
   static constexpr platform::Color kGroundLight{0.3f, 0.3f, 0.27f, 1};
   // How far below the scene's origin the wide ground plane lies.
   static constexpr float kGroundDepth = 0.3f;
-  static constexpr int kMostLights = 4;
+  static constexpr int kMostLights = 2;
   // Fog: the share of the horizon's colour at a distance d is 1 - exp(-(d * kFogDensity)^2).
   static constexpr float kFogDensity = 0.0042f;
   // The shadow map covers this far round the point the camera looks at.
-  static constexpr float kShadowReach = 70;
-  static constexpr int kShadowMapSize = 2048;
+  static constexpr float kShadowReach = 60;
+  static constexpr int kShadowMapSize = 1024;
 
   WorldRenderer(Pictures& pictures, Meshes& meshes, Quality quality = Quality::High);
   ~WorldRenderer();
@@ -94,18 +97,22 @@ class WorldRenderer {
   void Collect(platform::Engine& engine, platform::Vec3 eye, float far);
   void Add(const platform::Renderer& renderer, platform::Vec3 eye);
   Item GroundUnder(platform::Vec3 eye, float far) const;
+  void NearestRunsFirst(std::vector<Item>& items);
   void Upload();
   void DrawItems(const std::vector<Item>& items, size_t firstInstance, bool bindTextures);
   void PointInstancesAt(size_t firstInstance);
   Mat4 ShadowView(const platform::Camera& camera) const;
   void DrawShadows(const Mat4& lightViewProjection);
   void DrawSky(const platform::Camera& camera);
-  void SetLights(platform::Engine& engine, platform::Vec3 eye);
+  int NearLights(platform::Engine& engine, platform::Vec3 eye);
+  void SetLights(const GlProgram& program);
 
   Pictures& pictures_;
   Meshes& meshes_;
   Quality quality_;
+  std::string plainSource_, litSource_;  // the main fragment shader without and with lights
   GlProgram program_;
+  GlProgram litProgram_;
   GlProgram shadowProgram_;
   GlProgram skyProgram_;
   unsigned vertexArray_ = 0;
@@ -116,6 +123,8 @@ class WorldRenderer {
   std::vector<Item> solid_;       // casting shadows
   std::vector<Item> flat_;        // too flat to cast one
   std::vector<Item> seeThrough_;
+  std::vector<Item> reordered_;
+  std::vector<std::pair<float, const platform::Light*>> nearLights_;
   std::vector<Instance> upload_;
 };
 

@@ -226,11 +226,11 @@ def wheel_tyre():
     s = Shape()
     s.material("base")
     r, w = 0.33, 0.22
-    s.cylinder("base", (0, 0, 0), r, w * 0.8, axis="x", segments=28, caps=False)
+    s.cylinder("base", (0, 0, 0), r, w * 0.8, axis="x", segments=20, caps=False)
     for side in (-1, 1):
-        s.cylinder("base", (side * (w * 0.45), 0, 0), r - 0.01, w * 0.1, axis="x", segments=28, caps=False,
+        s.cylinder("base", (side * (w * 0.45), 0, 0), r - 0.01, w * 0.1, axis="x", segments=20, caps=False,
                    radius_end=r - 0.035 if side > 0 else r - 0.01)
-    s.cylinder("base", (0, 0, 0), r - 0.035, w, axis="x", segments=28, caps=True)
+    s.cylinder("base", (0, 0, 0), r - 0.035, w, axis="x", segments=20, caps=True)
     return s
 
 
@@ -240,8 +240,8 @@ def wheel_rim(spokes, dish):
     s.material("base")
     s.material("shadow", (0.12, 0.12, 0.13, 1))
     r, w = 0.2, 0.23
-    s.cylinder("shadow", (0, 0, 0), r * 0.96, w * 0.96, axis="x", segments=24)
-    s.cylinder("base", (0, 0, 0), r, w * 0.9, axis="x", segments=24, caps=False)
+    s.cylinder("shadow", (0, 0, 0), r * 0.96, w * 0.96, axis="x", segments=16)
+    s.cylinder("base", (0, 0, 0), r, w * 0.9, axis="x", segments=16, caps=False)
     for side in (-1, 1):
         x = side * (w / 2 - dish)
         s.cylinder("base", (x, 0, 0), r * 0.22, 0.03, axis="x", segments=12)  # hub
@@ -250,13 +250,18 @@ def wheel_rim(spokes, dish):
             c, sn = math.cos(a), math.sin(a)
             mid = r * 0.58
             length = r * 0.78
-            # a spoke is a thin box from the hub out to the rim, turned by a
-            for t0 in range(3):
-                t = (t0 + 0.5) / 3
-                d = r * 0.2 + (length - r * 0.2) * t
-                s.box("base", (x, sn * d, c * d), (0.025, 0.04 + 0.02 * (1 - t), 0.04 + 0.02 * (1 - t)))
+            # a spoke: a thin bar from the hub out to the rim, turned by a
+            d = (r * 0.2 + length) / 2
+            half = (length - r * 0.2) / 2
+            w2 = 0.025
+            ends = [(sn * (d - half), c * (d - half)), (sn * (d + half), c * (d + half))]
+            across = (c * w2, -sn * w2)
+            quad = [(ends[0][0] - across[0], ends[0][1] - across[1]), (ends[1][0] - across[0], ends[1][1] - across[1]),
+                    (ends[1][0] + across[0], ends[1][1] + across[1]), (ends[0][0] + across[0], ends[0][1] + across[1])]
+            out = x + side * 0.012
+            s.quad("base", *[(out, y, z) for y, z in quad], inside=(x - side, 0, 0))
             del mid
-        s.cylinder("base", (side * (w / 2 - 0.005), 0, 0), r, 0.01, axis="x", segments=24, caps=False)
+        s.cylinder("base", (side * (w / 2 - 0.005), 0, 0), r, 0.01, axis="x", segments=16, caps=False)
     return s
 
 
@@ -362,11 +367,11 @@ def building():
     s.quad("parapet", (x0, y1, z0 + band), (x1, y1, z0 + band), (x1, y1, z0), (x0, y1, z0), inside=(0, 0, 0))
     s.quad("parapet", (x0, y1, z0), (x0 + band, y1, z0), (x0 + band, y1, z1), (x0, y1, z1), inside=(0, 0, 0))
     s.quad("parapet", (x1 - band, y1, z0), (x1, y1, z0), (x1, y1, z1), (x1 - band, y1, z1), inside=(0, 0, 0))
-    s.quad("roof", (x0, y1 - 0.03, z1), (x1, y1 - 0.03, z1), (x1, y1 - 0.03, z0), (x0, y1 - 0.03, z0),
-           inside=(0, 0, 0))
-    # plant on the roof
-    s.box("plant", (0.2, y1 - 0.03 + 0.04, -0.15), (0.12, 0.08, 0.16))
-    s.box("plant", (-0.25, y1 - 0.03 + 0.025, 0.2), (0.08, 0.05, 0.1))
+    roof = y1 - 0.06
+    s.quad("roof", (x0, roof, z1), (x1, roof, z1), (x1, roof, z0), (x0, roof, z0), inside=(0, 0, 0))
+    # plant on the roof, below the parapet's top
+    s.box("plant", (0.2, roof + 0.025, -0.15), (0.12, 0.05, 0.16))
+    s.box("plant", (-0.25, roof + 0.02, 0.2), (0.08, 0.04, 0.1))
     return s
 
 

@@ -30,6 +30,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 SCENES = ["content/scenes/city.json", "content/scenes/freeride.json"]
 
+sys.path.insert(0, str(ROOT / "tools" / "models"))
+import make_models  # noqa: E402
+
 _spec = importlib.util.spec_from_file_location("tuning_generate", ROOT / "tools" / "tuning" / "generate.py")
 tuning = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(tuning)
@@ -70,20 +73,324 @@ def edge(scene):
     ]
     children = []
     for name, at, drawn, centre, size in sides:
-        uv = [num(max(drawn[0], drawn[2]) / 4), 1]
         children.append({
             "name": "Wall" + name, "position": vec(*at),
             "components": [
                 {"type": "BoxCollider", "center": vec(centre[0], EDGE_COLLIDER_HEIGHT / 2, centre[2]),
                  "size": vec(*size[:1], EDGE_COLLIDER_HEIGHT, size[2])},
-                {"type": "Renderer", "material": "scnEdgeWall", "size": vec(*drawn), "center": vec(0, h / 2, 0),
-                 "uvScale": uv}]})
+                {"type": "Renderer", "material": "scnEdgeWall", "size": vec(*drawn), "center": vec(0, h / 2, 0)},
+                {"type": "MeshFilter", "mesh": "edge_wall"}]})
     return {"name": "Edge", "children": children}
 
 
+# ---- materials -------------------------------------------------------------------
+
+def metres(texture, tile, colour=(1, 1, 1, 1)):
+    """A material whose texture repeats every tile = (u, v) metres of the surface."""
+    return {"color": list(colour), "textures": {"_MainTex": texture}, "uvSpace": "metres",
+            "uvScale": [num(1 / tile[0]), num(1 / tile[1])]}
+
+
+BUILDING_LOOKS = [  # (colour, facade)
+    ((0.93, 0.86, 0.72, 1), "facade_a"), ((0.78, 0.55, 0.45, 1), "facade_b"), ((0.85, 0.85, 0.88, 1), "facade_c"),
+    ((0.72, 0.78, 0.66, 1), "facade_a"), ((0.95, 0.78, 0.55, 1), "facade_c"), ((0.66, 0.7, 0.8, 1), "facade_b"),
+]
+
 MATERIALS = {
-    "scnEdgeWall": {"color": [0.78, 0.76, 0.72, 1], "textures": {"_MainTex": "edge_wall"}},
+    "scnEdgeWall": metres("edge_wall", (4, 3)),
+    "scnRoadNS": metres("road_ns", (12, 12)),
+    "scnRoadEW": metres("road_ew", (12, 12)),
+    "scnJunction": metres("junction", (12, 12)),
+    "scnPavement": metres("pavement", (2, 2)),
+    "scnStationPad": metres("station_pad", (20, 20)),
+    "scnDoor": {"color": [1, 1, 1, 1], "textures": {"_MainTex": "door"}},
+    "scnCanopy": {"color": [0.9, 0.2, 0.15, 1]},
+    "scnPost": {"color": [0.28, 0.3, 0.32, 1]},
+    "scnLampHead": {"color": [1, 0.95, 0.8, 1], "emission": [0.9, 0.85, 0.65, 1]},
+    "scnMarkerStart": {"color": [0.2, 0.5, 1, 1], "emission": [0.1, 0.25, 0.55, 1]},
+    "scnMarkerGoal": {"color": [0.2, 0.85, 0.3, 1], "emission": [0.08, 0.4, 0.12, 1]},
+    "scnCheckpoint": {"color": [1, 0.55, 0.1, 1], "emission": [0.45, 0.22, 0.02, 1]},
+    "scnParcel": {"color": [0.72, 0.52, 0.3, 1]},
+    "scnCoin": {"color": [1, 0.82, 0.25, 1], "emission": [0.35, 0.25, 0.02, 1]},
+    "scnGroundGlow": {"color": [1, 0.9, 0.4, 0.35], "emission": [0.6, 0.5, 0.2, 1]},
 }
+for k, (colour, facade) in enumerate(BUILDING_LOOKS):
+    MATERIALS[f"scnBuilding{k}"] = metres(facade, (16, 6), colour)
+
+# The scenes' own materials, given the look the models and the light need.
+LOOKS = {
+    "ground": metres("grass", (8, 8)),
+    "lampOff": {"color": [0.16, 0.16, 0.17, 1]},
+    "lampOn": {"color": [1, 0.97, 0.88, 1], "emission": [1, 0.95, 0.8, 1]},
+    "lampTurn": {"color": [1, 0.6, 0.05, 1], "emission": [1, 0.5, 0.0, 1]},
+    "lightRed": {"color": [0.95, 0.12, 0.1, 1], "emission": [0.8, 0.05, 0.03, 1]},
+    "lightAmber": {"color": [1, 0.7, 0.1, 1], "emission": [0.8, 0.5, 0.05, 1]},
+    "lightGreen": {"color": [0.1, 0.9, 0.35, 1], "emission": [0.05, 0.7, 0.2, 1]},
+    "pole": {"color": [0.22, 0.23, 0.25, 1]},
+    "can": {"color": [0.85, 0.12, 0.08, 1]},
+    "arrow": {"color": [0.15, 0.95, 0.35, 1], "emission": [0.05, 0.45, 0.12, 1]},
+    "marker": {"color": [0.2, 0.9, 0.3, 1], "emission": [0.1, 0.5, 0.15, 1]},
+    "glow": {"color": [1, 0.9, 0.4, 0.35], "emission": [0.6, 0.5, 0.2, 1]},
+}
+
+
+# ---- the look of the scenes' objects ------------------------------------------------------
+
+def scene_json(scene):
+    return json.loads(scene.text)
+
+
+def children_of(objects, path):
+    node = {"children": objects}
+    for name in path.strip("/").split("/") if path.strip("/") else []:
+        node = next((c for c in node.get("children", []) if c["name"] == name), None)
+        if node is None:
+            return []
+    return node.get("children", [])
+
+
+def component(obj, kind):
+    return next((c for c in obj.get("components", []) if c["type"] == kind), None)
+
+
+def model_box(name, origin=(0, 0, 0)):
+    """The renderer's size and centre that draw the model at its own size, the object at `origin`
+    of the model's coordinates."""
+    centre, size = make_models.bounds(name)
+    return vec(*size), vec(*(c - o for c, o in zip(centre, origin)))
+
+
+def look(scene, path, mesh=None, material=None, size=None, center=None):
+    values = {}
+    if material:
+        values["material"] = material
+    if size is not None:
+        values["size"] = size
+    if center is not None:
+        values["center"] = center
+    if values:
+        tuning.set_component(scene, path, "Renderer", values)
+    if mesh:
+        tuning.set_component(scene, path, "MeshFilter", {"mesh": mesh})
+
+
+def dress_roads(scene, data):
+    for road in children_of(data["objects"], "/City/Roads"):
+        material = "scnRoadNS" if road["name"].startswith("NS") else "scnRoadEW"
+        look(scene, f"/City/Roads/{road['name']}", material=material)
+
+
+def dress_buildings(scene, data):
+    for k, block in enumerate(children_of(data["objects"], "/City/Buildings")):
+        look(scene, f"/City/Buildings/{block['name']}", mesh="building", material=f"scnBuilding{k % len(BUILDING_LOOKS)}")
+
+
+def dress_lamps(scene, data):
+    roads = road_lines(data)
+    for lamp in children_of(data["objects"], "/Lamps"):
+        base = f"/Lamps/{lamp['name']}"
+        x, _, z = lamp["position"]
+        # the arm reaches over the nearest road
+        turn = arm_turn(x, z, roads)
+        node = tuning.find_path(scene.root(), base)
+        scene.set_member(node, "rotation", [0, turn, 0], after="position")
+        size, center = model_box("lamp_post", (0, 2.5, 0))
+        look(scene, base + "/Post", mesh="lamp_post", material="scnPost", size=size, center=center)
+        tuning.set_position(scene, base + "/Light/Bulb", (1.0, 0, 0))
+        size, center = model_box("lamp_head")
+        look(scene, base + "/Light/Bulb", mesh="lamp_head", material="scnLampHead", size=size, center=center)
+        # the glow round the lit head (a light of its own would cost every pixel in reach)
+        glow = tuning.find_path(scene.root(), base + "/Light/Glow")
+        scene.set_member(glow, "position", [1.0, -0.02, 0], after="name")
+        node = tuning.find_path(scene.root(), base + "/Light/Glow")
+        if node.get("rotation") is not None:
+            scene.remove_member(node, "rotation")
+        scene.replace(tuning.find_path(scene.root(), base + "/Light/Glow").get("components"), [
+            {"type": "SpriteRenderer", "sprite": "glow", "color": [1, 0.92, 0.7, 0.8], "size": [1.1, 0.3, 0.6]}])
+
+
+def road_lines(data):
+    """Each road's centre line: ("x", x) for one running north-south, ("z", z) east-west."""
+    lines = []
+    for road in children_of(data["objects"], "/City/Roads"):
+        x, _, z = road["position"]
+        lines.append(("x", x) if road["name"].startswith("NS") else ("z", z))
+    return lines
+
+
+def arm_turn(x, z, roads):
+    best = min(roads, key=lambda r: abs((x if r[0] == "x" else z) - r[1]))
+    if best[0] == "x":
+        return 0 if best[1] > x else 180
+    return -90 if best[1] > z else 90
+
+
+def dress_traffic_lights(scene, data):
+    for light in children_of(data["objects"], "/TrafficLights"):
+        base = f"/TrafficLights/{light['name']}"
+        size, center = model_box("traffic_light")
+        look(scene, base, mesh="traffic_light", size=size, center=center)
+        for lamp in ("Red", "Amber", "Green"):
+            size, center = model_box("lamp_disc")
+            look(scene, f"{base}/{lamp}", mesh="lamp_disc", size=size)
+
+
+def dress_stations(scene, data):
+    for station in children_of(data["objects"], "/Stations"):
+        look(scene, f"/Stations/{station['name']}", material="scnStationPad")
+        look(scene, f"/Stations/{station['name']}/Marker", mesh="sphere")
+
+
+def dress_props(scene, data):
+    for can in children_of(data["objects"], "/Cans"):
+        look(scene, f"/Cans/{can['name']}", mesh="fuel_can")
+    if any(o["name"] == "Navigator" for o in data["objects"]):
+        look(scene, "/Navigator", mesh="arrow")
+    for car in children_of(data["objects"], "/Traffic/Cars"):
+        base = f"/Traffic/Cars/{car['name']}"
+        kind = "traffic_van" if int(car["name"][3:]) % 3 == 0 else "traffic_car"
+        size, center = model_box(kind)
+        look(scene, base + "/Body", mesh=kind, size=size, center=center)
+        for group in ("FrontWheels", "RearWheels"):
+            size, center = model_box("wheel_pair")
+            look(scene, f"{base}/Body/{group}", mesh="wheel_pair", size=size)
+
+
+# What each kind of trigger cube looks like: (mesh, material, drawn size, its centre above the cube's place).
+MARKERS = {
+    "start": ("marker_start", "scnMarkerStart"),
+    "goal": ("marker_goal", "scnMarkerGoal"),
+    "checkpoint": ("checkpoint_arch", "scnCheckpoint"),
+    "parcel": ("parcel", "scnParcel"),
+    "coin": ("coin", "scnCoin"),
+}
+LIFT = 0.07  # above the pavements
+
+
+def marker_kind(name):
+    if name.startswith("Point"):
+        return "start"
+    if name.startswith("Checkpoint"):
+        return "checkpoint"
+    if name.startswith("Artefact"):
+        return "parcel"
+    if name.startswith("Pack"):
+        return "coin"
+    return "goal"
+
+
+def dress_markers(scene, data):
+    for group in ("Missions", "Mission1", "Mission2", "Mission3", "Mission5", "Prizes"):
+        for point in children_of(data["objects"], "/" + group):
+            cube = next((c for c in point.get("children", []) if c["name"] == "Cube"), None)
+            if cube is None:
+                continue
+            base = f"/{group}/{point['name']}/Cube"
+            mesh, material = MARKERS[marker_kind(point["name"])]
+            size, _ = model_box(mesh)
+            floating = marker_kind(point["name"]) in ("parcel", "coin")
+            lift = 1.2 if floating else size[1] / 2 + LIFT
+            look(scene, base, mesh=mesh, material=material, size=size, center=vec(0, lift, 0))
+            look(scene, base + "/Glow", mesh="cylinder", material="scnGroundGlow", size=[3.2, 0.02, 3.2],
+                 center=[0, LIFT - 0.04, 0])
+
+
+# ---- what is only looked at ----------------------------------------------------------
+
+PAVEMENT_MARGIN = 4.0   # metres round a block, up to the road
+PAVEMENT_HEIGHT = 0.06
+TREE_SPACING = 14.0
+TREE_CLEARANCE = 9.0    # from mission points, parcels, checkpoints, stations, cans and props
+ROAD_CLEARANCE = 9.0    # from a road's centre line (its half width and then some)
+
+
+def boxes_under(data, path, kind):
+    out = []
+    for obj in children_of(data["objects"], path):
+        comp = component(obj, kind)
+        if comp is None or "size" not in comp:
+            continue
+        out.append((obj["name"], obj["position"], comp["size"]))
+    return out
+
+
+def keep_clear_points(data):
+    """Where nothing may stand: every mission object, station, can, traffic light, lamp and prop."""
+    points = []
+
+    def walk(objects, origin):
+        for obj in objects:
+            p = obj.get("position", [0, 0, 0])
+            at = (origin[0] + p[0], origin[2] + p[2])
+            points.append(at)
+            walk(obj.get("children", []), (at[0], 0, at[1]))
+    for obj in data["objects"]:
+        if obj["name"] in ("City", "Canvas", "Edge", "Scenery"):
+            continue
+        walk([obj], (0, 0, 0))
+    return points
+
+
+def scenery(scene, data):
+    children = []
+    x0, x1, z0, z1 = ground_box(scene)
+    roads = road_lines(data)
+    # junction squares where two roads cross
+    for kx, x in [r for r in roads if r[0] == "x"]:
+        for kz, z in [r for r in roads if r[0] == "z"]:
+            children.append({"name": f"Junction_{num(x)}_{num(z)}", "position": vec(x, 0.004, z),
+                             "components": [{"type": "Renderer", "material": "scnJunction", "size": [12, 0.01, 12]}]})
+    # a pavement round each block, and a door in the middle of each of its sides
+    blocks = boxes_under(data, "/City/Buildings", "BoxCollider")
+    for name, (bx, by, bz), (sx, sy, sz) in blocks:
+        children.append({"name": "Pavement" + name[5:], "position": vec(bx, PAVEMENT_HEIGHT / 2, bz),
+                         "components": [{"type": "Renderer", "material": "scnPavement",
+                                         "size": vec(sx + 2 * PAVEMENT_MARGIN, PAVEMENT_HEIGHT,
+                                                     sz + 2 * PAVEMENT_MARGIN)}]})
+        for side, (dx, dz, turn) in enumerate(((0, 1, 0), (0, -1, 180), (1, 0, 90), (-1, 0, -90))):
+            at = (bx + dx * (sx / 2 + 0.03), 1.5, bz + dz * (sz / 2 + 0.03))
+            children.append({"name": f"Door{name[5:]}_{side}", "position": vec(*at), "rotation": [0, turn, 0],
+                             "components": [{"type": "Renderer", "material": "scnDoor", "size": [2, 3, 0.06]}]})
+    # trees and planters on the grass between the town's outer roads and the wall, clear of
+    # everything else (inside the town the grass between blocks is where cars cut across)
+    clear = keep_clear_points(data)
+    xs = [r[1] for r in roads if r[0] == "x"]
+    zs = [r[1] for r in roads if r[0] == "z"]
+
+    def free(x, z):
+        if min(xs) - ROAD_CLEARANCE < x < max(xs) + ROAD_CLEARANCE and min(zs) - ROAD_CLEARANCE < z < max(zs) + ROAD_CLEARANCE:
+            return False
+        if any(abs((x if r[0] == "x" else z) - r[1]) < ROAD_CLEARANCE for r in roads):
+            return False
+        for _, (bx, _, bz), (sx, _, sz) in blocks:
+            if abs(x - bx) < sx / 2 + PAVEMENT_MARGIN + 2 and abs(z - bz) < sz / 2 + PAVEMENT_MARGIN + 2:
+                return False
+        if any((x - px) ** 2 + (z - pz) ** 2 < TREE_CLEARANCE ** 2 for px, pz in clear):
+            return False
+        return x0 + 4 < x < x1 - 4 and z0 + 4 < z < z1 - 4
+    k = 0
+    z = z0 + 8
+    while z < z1 - 4:
+        x = x0 + 8 + (TREE_SPACING / 2 if int((z - z0) / TREE_SPACING) % 2 else 0)
+        while x < x1 - 4:
+            if free(x, z):
+                kind = ("tree_round", "tree_pine", "tree_round", "planter")[k % 4]
+                size, centre = model_box(kind)
+                children.append({"name": f"Tree{k}", "position": vec(x, 0, z), "rotation": [0, (k * 47) % 360, 0],
+                                 "components": [{"type": "Renderer", "material": "pole", "size": size,
+                                                 "center": centre},
+                                                {"type": "MeshFilter", "mesh": kind}]})
+                k += 1
+            x += TREE_SPACING
+        z += TREE_SPACING
+    # a canopy over each fuel station
+    for station in children_of(data["objects"], "/Stations"):
+        size, centre = model_box("station_canopy")
+        sx, _, sz = station["position"]
+        children.append({"name": "Canopy" + station["name"][7:], "position": vec(sx, 0, sz),
+                         "components": [{"type": "Renderer", "material": "scnCanopy", "size": size, "center": centre},
+                                        {"type": "MeshFilter", "mesh": "station_canopy"}]})
+    return {"name": "Scenery", "children": children}
 
 
 def write_root(scene, node):
@@ -95,7 +402,6 @@ def write_root(scene, node):
 
 
 def write_materials(scene):
-    table = scene.root().get("assets").get("materials")
     while True:
         table = scene.root().get("assets").get("materials")
         stale = [k for k, _, _ in table.members if k.startswith("scn") and k not in MATERIALS]
@@ -104,6 +410,9 @@ def write_materials(scene):
         scene.remove_member(table, stale[0])
     for name, material in MATERIALS.items():
         scene.set_member(scene.root().get("assets").get("materials"), name, material)
+    for name, material in LOOKS.items():
+        if scene.root().get("assets").get("materials").get(name) is not None:
+            scene.set_member(scene.root().get("assets").get("materials"), name, material)
 
 
 def dress():
@@ -112,6 +421,15 @@ def dress():
         scene = SceneText(ROOT / relative)
         write_materials(scene)
         write_root(scene, edge(scene))
+        data = scene_json(scene)
+        dress_roads(scene, data)
+        dress_buildings(scene, data)
+        dress_lamps(scene, data)
+        dress_traffic_lights(scene, data)
+        dress_stations(scene, data)
+        dress_props(scene, data)
+        dress_markers(scene, data)
+        write_root(scene, scenery(scene, scene_json(scene)))
         scenes.append(scene)
     return scenes
 
