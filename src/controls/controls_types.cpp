@@ -1,5 +1,6 @@
 #include "controls/controls_types.h"
 
+#include "controls/brake_lamps.h"
 #include "controls/car_buttons.h"
 #include "controls/car_lights.h"
 #include "controls/damage_parts.h"
@@ -28,6 +29,7 @@ void RegisterControlsTypes() {
   platform::RegisterType<PlayerCarInput>();
   platform::RegisterType<ToggleControls>();
   platform::RegisterType<CarLights>();
+  platform::RegisterType<BrakeLamps>();
   platform::RegisterType<CarButtons>();
   platform::RegisterType<Horn>();
   platform::RegisterType<HoldButton>();

@@ -579,6 +579,9 @@ def write_block(scene, car, block):
         scene.set_member(root, "children", [block])
 
 
+GLOW_COLOURS = {"FrontLeftGlow": [1, 0.6, 0.1, 0.9], "FrontRightGlow": [1, 0.6, 0.1, 0.9],
+                "BackLeftGlow": [1, 0.6, 0.1, 0.9], "BackRightGlow": [1, 0.6, 0.1, 0.9],
+                "StopGlow": [1, 0.1, 0.05, 0.9], "RearGlow": [1, 0.12, 0.08, 0.8]}
 GLOWS = {"FrontLeftGlow": "FrontLeftIndicator", "FrontRightGlow": "FrontRightIndicator",
          "BackLeftGlow": "BackLeftIndicator", "BackRightGlow": "BackRightIndicator",
          "StopGlow": "StopLamp", "RearGlow": "RearLamp"}
@@ -592,9 +595,9 @@ def component_of(node, kind):
     return None
 
 
-def set_component(scene, path, kind, values, after=None):
+def set_component(scene, path, kind, values):
     """Sets the given settings of the first `kind` component on the object at path, adding the
-    component (after the one of type `after`, or last) when it has none."""
+    component last when it has none."""
     node = find_path(scene.root(), path)
     if node is None:
         raise DescriptionError(f"{scene.path.name}: no object {path}")
@@ -630,6 +633,9 @@ def write_car_look(scene, car, garage):
         at = lamps[lamp][0]
         outwards = 0.02 if at[2] > 0 else -0.02
         set_position(scene, f"{car.root}/{glow}", (at[0], at[1], at[2] + outwards))
+        set_component(scene, f"{car.root}/{glow}", "SpriteRenderer", {"color": GLOW_COLOURS[glow]})
+    # the stop lamps light while the brake is held
+    set_component(scene, car.root, "BrakeLamps", {})
     head = lamps["HeadLamp"][0]
     for name, x in (("Beam1", -car.size[0] * 0.3), ("Beam2", car.size[0] * 0.3)):
         node = find_path(scene.root(), f"{car.root}/{name}")
