@@ -55,9 +55,9 @@ class WorldRenderer {
   static constexpr platform::Color kGround{0.33f, 0.45f, 0.3f, 1};
   // Where the light travels, down and across the scene.
   static constexpr platform::Vec3 kSunDirection{0.35f, -0.85f, 0.4f};
-  static constexpr platform::Color kSunLight{0.82f, 0.78f, 0.7f, 1};
-  static constexpr platform::Color kSkyLight{0.46f, 0.5f, 0.58f, 1};
-  static constexpr platform::Color kGroundLight{0.3f, 0.3f, 0.27f, 1};
+  static constexpr platform::Color kSunLight{0.72f, 0.69f, 0.62f, 1};
+  static constexpr platform::Color kSkyLight{0.42f, 0.45f, 0.52f, 1};
+  static constexpr platform::Color kGroundLight{0.28f, 0.28f, 0.26f, 1};
   // How far below the scene's origin the wide ground plane lies.
   static constexpr float kGroundDepth = 0.3f;
   static constexpr int kMostLights = 2;

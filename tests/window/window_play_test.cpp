@@ -65,7 +65,7 @@ struct Seen {
   int speedFontSize = 0;
   PixelBox speedBox{};
   std::vector<PixelBox> hud;  // every drawn image and text
-  Vec2 carOnScreen;           // the top of the player's car, in window pixels
+  Vec2 carOnScreen;           // the player's car's boot lid, in window pixels
   platform::Color carColour;
 };
 
@@ -90,7 +90,9 @@ class RecordingHost : public window::WindowHost {
     platform::GameObject* car = engine.FindByPath("/Cars/Car0");
     const platform::Camera* camera = engine.rendering().mainCamera();
     auto* body = car->GetComponent<platform::Renderer>();
-    const platform::Vec3 top = car->transform().position() + car->transform().up() * (body->size.y * 0.5f - 0.05f);
+    // the boot lid, which the chase camera looks down on
+    const platform::Vec3 top = car->transform().TransformPoint(
+        body->center + platform::Vec3{0, body->size.y * 0.5f - 0.05f, -body->size.z * 0.42f});
     const platform::Vec3 viewport = camera->WorldToViewportPoint(top);
     s.carOnScreen = {viewport.x * 1280, (1 - viewport.y) * 720};
     s.carColour = body->drawnMaterial()->color();
