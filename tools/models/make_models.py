@@ -386,7 +386,8 @@ def edge_wall():
 
 
 def station_canopy():
-    """The fuel station's roof on four posts, with two pump islands under it (14 x 5.5 x 10 m)."""
+    """The fuel station's roof over its forecourt (18 x 5.5 x 12 m), on posts at its corners,
+    with the pumps along the back edge where a car that stops to fill up does not drive."""
     s = Shape()
     s.material("base")
     s.material("post", (0.9, 0.9, 0.9, 1))
@@ -394,16 +395,15 @@ def station_canopy():
     s.material("pump", (0.85, 0.15, 0.12, 1))
     s.material("screen", GLASS_DARK)
     s.material("island", CONCRETE)
-    s.box("base", (0, 5.1, 0), (14, 0.7, 10))
-    s.box("under", (0, 4.74, 0), (13.4, 0.02, 9.4))
-    for x in (-5.5, 5.5):
-        for z in (-3.8, 3.8):
+    s.box("base", (0, 5.1, 0), (18, 0.7, 12))
+    s.box("under", (0, 4.74, 0), (17.4, 0.02, 11.4))
+    for x in (-8.6, 8.6):
+        for z in (-5.6, 5.6):
             s.box("post", (x, 2.4, z), (0.35, 4.8, 0.35))
-    for x in (-3.0, 3.0):
-        s.box("island", (x, 0.08, -3.8), (1.2, 0.16, 2.4))
-        s.box("pump", (x, 0.95, -3.8), (0.7, 1.6, 0.5))
-        s.box("screen", (x, 1.3, -3.8 + 0.26), (0.5, 0.3, 0.01))
-        s.box("screen", (x, 1.3, -3.8 - 0.26), (0.5, 0.3, 0.01))
+    for x in (-4.0, 0.0, 4.0):
+        s.box("island", (x, 0.08, -5.6), (1.2, 0.16, 0.9))
+        s.box("pump", (x, 0.95, -5.6), (0.7, 1.6, 0.5))
+        s.box("screen", (x, 1.3, -5.6 + 0.26), (0.5, 0.3, 0.01))
     return s
 
 

@@ -12,8 +12,9 @@ What the script owns in each play scene (and rewrites from what is below):
 - the root object "Edge": a wall along each side of /City/Ground, solid,
   drawn as a concrete wall just inside the ground's edge; its collider is
   EDGE_DEPTH thick outwards, so that no car at any speed gets through;
-- the root object "Scenery": what is only looked at (pavements, kerbs,
-  trees); nothing of it is solid, and none of it stands on a road;
+- the root object "Scenery": what is only looked at (crossings, pavements,
+  doors, station canopies, and trees in rows outside the wall); nothing of
+  it is solid, and nothing of it stands up where a car can drive;
 - every material whose name starts with "scn", and the MeshFilter of the
   objects named in LOOKS.
 Everything else in the scene files is left as written: the script edits the
@@ -299,9 +300,8 @@ def dress_markers(scene, data):
 
 PAVEMENT_MARGIN = 4.0   # metres round a block, up to the road
 PAVEMENT_HEIGHT = 0.06
-TREE_SPACING = 14.0
-TREE_CLEARANCE = 9.0    # from mission points, parcels, checkpoints, stations, cans and props
-ROAD_CLEARANCE = 9.0    # from a road's centre line (its half width and then some)
+TREE_SPACING = 16.0
+TREE_ROWS = (9.0, 20.0)  # metres outside the edge of the ground
 
 
 def boxes_under(data, path, kind):
@@ -312,23 +312,6 @@ def boxes_under(data, path, kind):
             continue
         out.append((obj["name"], obj["position"], comp["size"]))
     return out
-
-
-def keep_clear_points(data):
-    """Where nothing may stand: every mission object, station, can, traffic light, lamp and prop."""
-    points = []
-
-    def walk(objects, origin):
-        for obj in objects:
-            p = obj.get("position", [0, 0, 0])
-            at = (origin[0] + p[0], origin[2] + p[2])
-            points.append(at)
-            walk(obj.get("children", []), (at[0], 0, at[1]))
-    for obj in data["objects"]:
-        if obj["name"] in ("City", "Canvas", "Edge", "Scenery"):
-            continue
-        walk([obj], (0, 0, 0))
-    return points
 
 
 def scenery(scene, data):
@@ -351,38 +334,27 @@ def scenery(scene, data):
             at = (bx + dx * (sx / 2 + 0.03), 1.5, bz + dz * (sz / 2 + 0.03))
             children.append({"name": f"Door{name[5:]}_{side}", "position": vec(*at), "rotation": [0, turn, 0],
                              "components": [{"type": "Renderer", "material": "scnDoor", "size": [2, 3, 0.06]}]})
-    # trees and planters on the grass between the town's outer roads and the wall, clear of
-    # everything else (inside the town the grass between blocks is where cars cut across)
-    clear = keep_clear_points(data)
-    xs = [r[1] for r in roads if r[0] == "x"]
-    zs = [r[1] for r in roads if r[0] == "z"]
-
-    def free(x, z):
-        if min(xs) - ROAD_CLEARANCE < x < max(xs) + ROAD_CLEARANCE and min(zs) - ROAD_CLEARANCE < z < max(zs) + ROAD_CLEARANCE:
-            return False
-        if any(abs((x if r[0] == "x" else z) - r[1]) < ROAD_CLEARANCE for r in roads):
-            return False
-        for _, (bx, _, bz), (sx, _, sz) in blocks:
-            if abs(x - bx) < sx / 2 + PAVEMENT_MARGIN + 2 and abs(z - bz) < sz / 2 + PAVEMENT_MARGIN + 2:
-                return False
-        if any((x - px) ** 2 + (z - pz) ** 2 < TREE_CLEARANCE ** 2 for px, pz in clear):
-            return False
-        return x0 + 4 < x < x1 - 4 and z0 + 4 < z < z1 - 4
+    # trees in two rows round the town outside its wall: seen over it, and out of reach of
+    # the cars and the camera (a tree has no collider, so inside it would be driven through)
     k = 0
-    z = z0 + 8
-    while z < z1 - 4:
-        x = x0 + 8 + (TREE_SPACING / 2 if int((z - z0) / TREE_SPACING) % 2 else 0)
-        while x < x1 - 4:
-            if free(x, z):
-                kind = ("tree_round", "tree_pine", "tree_round", "planter")[k % 4]
+    for row, out in enumerate(TREE_ROWS):
+        step = TREE_SPACING
+        edges = [((x0 - out, z0 - out), (x1 + out, z0 - out)), ((x1 + out, z0 - out), (x1 + out, z1 + out)),
+                 ((x1 + out, z1 + out), (x0 - out, z1 + out)), ((x0 - out, z1 + out), (x0 - out, z0 - out))]
+        for (ax, az), (bx, bz) in edges:
+            length = max(abs(bx - ax), abs(bz - az))
+            t = step / 2 * row
+            while t < length:
+                x = ax + (bx - ax) * t / length
+                z = az + (bz - az) * t / length
+                kind = ("tree_round", "tree_pine")[(k + row) % 2]
                 size, centre = model_box(kind)
                 children.append({"name": f"Tree{k}", "position": vec(x, 0, z), "rotation": [0, (k * 47) % 360, 0],
                                  "components": [{"type": "Renderer", "material": "pole", "size": size,
                                                  "center": centre},
                                                 {"type": "MeshFilter", "mesh": kind}]})
                 k += 1
-            x += TREE_SPACING
-        z += TREE_SPACING
+                t += step
     # a canopy over each fuel station
     for station in children_of(data["objects"], "/Stations"):
         size, centre = model_box("station_canopy")

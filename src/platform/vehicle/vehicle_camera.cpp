@@ -108,8 +108,10 @@ void VehicleCamera::OnLateFrame() {
   placed_ = true;
   placedView_ = view();
 
-  // The camera is kept clear on the line from the car's roof.
-  const Vec3 from = car->transform().position() + Vec3::Up() * kLookHeight;
+  // The camera is kept clear on the line from a point above the car's roof,
+  // so that pulled right in it looks down on the roof rather than sitting
+  // in the car.
+  const Vec3 from = car->transform().position() + Vec3::Up() * kClearFromHeight;
   const float wantedLength = (aim.position - from).Length();
   const float clear = wantedLength > 0 ? ClearReach(*car, from, aim.position) / wantedLength : 1;
   const float dt = world().time().deltaTime();

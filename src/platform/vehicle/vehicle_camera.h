@@ -18,7 +18,8 @@
 //   active car whose VehicleController reads the user's input; with neither
 //   it stays where it is.
 // - Walls: in every view the camera keeps kClearance from every solid
-//   collider between it and the car's roof: a ball of that radius is cast from there towards
+//   collider between it and a point kClearFromHeight above the car (over
+//   its roof): a ball of that radius is cast from there towards
 //   where the camera would stand (physics.h, SphereCast; the followed car's
 //   own colliders are passed through), and the camera stands where the ball
 //   first touches. It pulls in at once and eases back out (kEaseOutRate of
@@ -42,6 +43,7 @@ class VehicleCamera : public Component {
   // no wall comes nearer than the near plane.
   static constexpr float kClearance = 0.5f;
   static constexpr float kEaseOutRate = 2.5f;  // per second
+  static constexpr float kClearFromHeight = 2;   // metres above the car's origin
 
   Ref<GameObject> target;
   float distance = 6;
