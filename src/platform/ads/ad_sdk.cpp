@@ -105,8 +105,9 @@ void AdSdk::Show(std::string placementId) {
     });
     return;
   }
+  ++showing_;
   if (!presenter_) {
-    ScheduleShowOutcome(placementId, settings_.showOutcome, start, settings_.videoLength);
+    ScheduleShowOutcome(placementId, settings_.showOutcome, start, settings_.videoLength, true);
     return;
   }
   ShowPresenter presenter = presenter_;
@@ -121,22 +122,35 @@ void AdSdk::Show(std::string placementId) {
 void AdSdk::FinishPresented(uint64_t session, const std::string& placementId, ShowOutcome outcome) {
   std::lock_guard lock(mutex_);
   if (session != session_) return;
-  ScheduleShowOutcome(placementId, outcome, now_ + settings_.latency, 0);
+  --showing_;
+  ScheduleShowOutcome(placementId, outcome, now_ + settings_.latency, 0, false);
 }
 
 void AdSdk::ScheduleShowOutcome(const std::string& placementId, ShowOutcome outcome, Ticks start,
-                                Ticks videoLength) {
+                                Ticks videoLength, bool endsShowing) {
+  // An advert nobody presents leaves the screen with its last callback.
+  std::function<void()> leaves;
+  if (endsShowing) leaves = [this] { --showing_; };
   if (outcome == ShowOutcome::Failed) {
-    Schedule(start, "OnShowFailure", [id = placementId](AdSdkListener& l) {
-      l.OnShowFailure(id, AdError::InternalError, "the advert failed to play (simulated)");
-    });
+    Schedule(
+        start, "OnShowFailure",
+        [id = placementId](AdSdkListener& l) {
+          l.OnShowFailure(id, AdError::InternalError, "the advert failed to play (simulated)");
+        },
+        leaves);
     return;
   }
   const ShowCompletion completion =
       outcome == ShowOutcome::Watched ? ShowCompletion::Completed : ShowCompletion::Skipped;
   Schedule(start, "OnShowStart", [id = placementId](AdSdkListener& l) { l.OnShowStart(id); });
-  Schedule(start + videoLength, "OnShowComplete",
-           [id = placementId, completion](AdSdkListener& l) { l.OnShowComplete(id, completion); });
+  Schedule(
+      start + videoLength, "OnShowComplete",
+      [id = placementId, completion](AdSdkListener& l) { l.OnShowComplete(id, completion); }, leaves);
+}
+
+bool AdSdk::ShowingAdvert() const {
+  std::lock_guard lock(mutex_);
+  return showing_ > 0;
 }
 
 void AdSdk::SetInitOutcome(bool ok) {
@@ -235,6 +249,7 @@ void AdSdk::RestoreFreshStateLocked() {
   pending_.clear();
   initialized_ = false;
   loaded_.clear();
+  showing_ = 0;
   listener_ = nullptr;
   gameId_.clear();
   testMode_ = false;

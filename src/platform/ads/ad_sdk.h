@@ -49,6 +49,9 @@
 //   instead, and the outcome passed to `finish` sends the same callbacks, the
 //   first one a latency after `finish`, with no further video length (the
 //   viewer has already sat through it).
+// - An advert is on the screen (ShowingAdvert) from the Show of a loaded
+//   placement until its viewer ends it (`finish`) or, with no presenter,
+//   until its last callback (OnShowComplete or OnShowFailure) is delivered.
 // - Callbacks go to the listener given to the latest Initialize, read at
 //   delivery; with none (Load before any Initialize) they are dropped. The
 //   listener must stay alive until Reset, the next Initialize with another
@@ -129,6 +132,9 @@ class AdSdk {
   // listener, nothing pending, nothing loaded, not initialised.
   void Reset();
 
+  // True while an advert covers the game (see Behaviour above).
+  bool ShowingAdvert() const;
+
   // As given to the latest Initialize.
   std::string GameId() const;
   bool TestMode() const;
@@ -155,7 +161,8 @@ class AdSdk {
 
   void Schedule(Ticks due, std::string name, std::function<void(AdSdkListener&)> notify,
                 std::function<void()> applyLocked = {});
-  void ScheduleShowOutcome(const std::string& placementId, ShowOutcome outcome, Ticks start, Ticks videoLength);
+  void ScheduleShowOutcome(const std::string& placementId, ShowOutcome outcome, Ticks start, Ticks videoLength,
+                           bool endsShowing);
   void FinishPresented(uint64_t session, const std::string& placementId, ShowOutcome outcome);
   void RestoreFreshStateLocked();
   bool HasDueLocked() const;
@@ -178,6 +185,7 @@ class AdSdk {
   bool stopping_ = false;
   bool initialized_ = false;
   std::set<std::string> loaded_;
+  int showing_ = 0;  // adverts on the screen
   AdSdkListener* listener_ = nullptr;
   std::string gameId_;
   bool testMode_ = false;

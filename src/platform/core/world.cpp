@@ -56,7 +56,7 @@ double World::AdvanceTime(double realDeltaTime) {
   const float realFrame = static_cast<float>(std::min(realDeltaTime, double{std::numeric_limits<float>::max()}));
   time_.unscaledDeltaTime_ = realFrame;
   time_.realtime_ += realDeltaTime;
-  time_.deltaTime_ = std::min(realFrame, time_.maximumDeltaTime_) * time_.timeScale_;
+  time_.deltaTime_ = std::min(realFrame, time_.maximumDeltaTime_) * time_.timeScale();
   time_.time_ += time_.deltaTime_;
   time_.physicsAccumulator_ += time_.deltaTime_;
   return realDeltaTime;
