@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndingCase{ShowOutcome::Skipped, "[AdNet] Show completed rewardedVideo with state Skipped", true},
                       EndingCase{ShowOutcome::Failed,
                                  "[AdNet] Show failed rewardedVideo: InternalError the advert failed to play (simulated)",
-                                 false}));
+                                 false}),
+    [](const ::testing::TestParamInfo<EndingCase>& p) { return std::string(platform::ToString(p.param.outcome)); });
 
 TEST_F(AdsManagerTest, RewardRequestWithoutAVideoOnlySchedulesALoad) {
   Sdk().SetFill(false);
@@ -352,7 +353,15 @@ INSTANTIATE_TEST_SUITE_P(Markets, StorePages,
                                            MarketCase{game::Market::Amazon, "https://amazon.example/store",
                                                       "https://amazon.example/dev"},
                                            MarketCase{game::Market::AppStore, "https://apple.example/store",
-                                                      "https://apple.example/dev"}));
+                                                      "https://apple.example/dev"}),
+                         [](const ::testing::TestParamInfo<MarketCase>& p) {
+                           switch (p.param.market) {
+                             case game::Market::GooglePlay: return "GooglePlay";
+                             case game::Market::Amazon: return "Amazon";
+                             case game::Market::AppStore: return "AppStore";
+                           }
+                           return "Other";
+                         });
 
 TEST_F(AdsManagerTest, AmazonWithDefaultSettingsHasEmptyAddressesThatOpenNothing) {
   std::vector<std::string> opened;

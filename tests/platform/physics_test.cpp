@@ -14,6 +14,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/behaviour.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -69,9 +70,7 @@ std::string Numbered(const char* prefix, int i) {
   return name;
 }
 
-struct ByName {
-  template <class P> std::string operator()(const ::testing::TestParamInfo<P>& p) const { return p.param.name; }
-};
+using testing_support::ByName;
 
 class PhysicsTest : public ::testing::Test {
  protected:
