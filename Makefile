@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 # The sudo that deps tries (tests/app/make_deps_test.sh puts stand-ins here).
 SUDO ?= sudo
 
-.PHONY: deps build build-all debug test test-asan test-tsan bench play clean
+.PHONY: deps build build-all debug test test-asan test-tsan test-libcxx bench play clean
 
 # Installs the missing packages as root, or through sudo when it needs no
 # password; otherwise it prints the command to run and stops. SKIP_DEPS=1
@@ -70,6 +70,18 @@ test-tsan: deps
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+
+# clang with its own standard library, libc++ (its packages are installed
+# only for this target): code that works only by luck under one standard
+# library fails here. GoogleTest is built from Debian's sources for it; the
+# benchmarks are not built.
+LIBCXX_PACKAGES := clang-14 libc++-dev libc++abi-dev googletest
+
+test-libcxx: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(LIBCXX_PACKAGES)"
+	cmake --preset libcxx >/dev/null
+	cmake --build --preset libcxx -j $(JOBS)
+	ctest --preset libcxx -j $(JOBS)
 
 bench: build-all
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done

@@ -76,7 +76,7 @@ TEST_F(DailyBonusTest, TheDeadlineIsTwentyFourHoursOfRealTimeAlsoWhenTheClocksCh
     Frame();
     EXPECT_EQ(TextOf(bonusTimer), "00:00:00") << c.day << ", the deadline";
     EXPECT_FALSE(Opened()) << c.day;
-    frameBefore(c.visit + 24h + 1ns);
+    frameBefore(c.visit + 24h + 1us);
     Frame();
     EXPECT_TRUE(Opened()) << c.day << ", just past the deadline";
   }
