@@ -4,12 +4,13 @@
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev zlib1g-dev \
             libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libgl-dev libgl1-mesa-dri \
-            fonts-dejavu-core xvfb xauth xdotool
+            fonts-dejavu-core xvfb xauth xdotool matchbox-window-manager desktop-file-utils dpkg-dev \
+            python3-pil fonts-material-design-icons-iconfont
 JOBS ?= $(shell nproc)
 # The sudo that deps tries (tests/app/make_deps_test.sh puts stand-ins here).
 SUDO ?= sudo
 
-.PHONY: deps build build-all debug test test-asan test-tsan test-libcxx bench play clean
+.PHONY: deps build build-all debug test test-asan test-tsan test-libcxx bench play clean install package art
 
 # Installs the missing packages as root, or through sudo when it needs no
 # password; otherwise it prints the command to run and stops. SKIP_DEPS=1
@@ -83,11 +84,33 @@ test-libcxx: deps
 	cmake --build --preset libcxx -j $(JOBS)
 	ctest --preset libcxx -j $(JOBS)
 
-bench: build-all
+# Bullet is a baseline for the benchmarks alone: installed for bench and
+# bench-report, never for build or play.
+BENCH_PACKAGES := libbullet-dev
+
+bench-deps: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
+
+bench: bench-deps build-all
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
 
 play: build
 	@./app/play.sh
+
+# Every picture of content/sprites and content/textures drawn again from
+# tools/art (Debian's Python with python3-pil); `make test` checks them.
+art: deps
+	/usr/bin/python3 tools/art/make_art.py
+
+# The program, its content, the desktop entry and the icons under PREFIX
+# (PREFIX=$$HOME/.local needs no root).
+PREFIX ?= /usr/local
+install: build
+	cmake --install build/release --prefix "$(PREFIX)"
+
+# A .deb of the same in build/package/ (CPack), for apt-get install ./FILE.
+package: build
+	cpack --config build/release/CPackConfig.cmake -B build/package
 
 # Fuzzing: each target in fuzz/ runs for FUZZ_SECONDS, built with clang 14
 # (installed only when fuzzing is asked for). New inputs go to
@@ -114,10 +137,11 @@ fuzz: deps
 clean:
 	rm -rf build
 
-# Every release benchmark run with repetitions, and bench/REPORT.md written
-# from their medians: each measure with its baseline, ratio and goal, and the
-# machine, date and commit (tools/bench_report/bench_report.py).
-.PHONY: bench-report
+# Every release benchmark run three times with repetitions, and
+# bench/REPORT.md written from them: each measure's spread over the runs with
+# its baseline, ratio and goal, and the machine, date and commit; only from a
+# committed tree (tools/bench_report/bench_report.py).
+.PHONY: bench-report bench-deps
 
-bench-report: build-all
+bench-report: bench-deps build-all
 	python3 tools/bench_report/bench_report.py --build build/release --out bench/REPORT.md

@@ -22,6 +22,9 @@ namespace runner {
 struct RunOptions {
   std::filesystem::path content = "content";
   std::filesystem::path prefs;
+  // The default store's folder is made when it is missing; a store the user
+  // named must be in a folder that is there.
+  bool makePrefsFolder = true;
   std::optional<std::filesystem::path> script;
   std::optional<std::string> scene;
   double dt = 1.0 / 60;
@@ -53,6 +56,8 @@ class ScenarioHost {
   // Reaches the game in the next frame; `screen` is in interface units.
   virtual void Pointer(platform::Engine& engine, PointerAction action, int finger, platform::Vec2 screen);
   virtual void Key(platform::Engine& engine, const std::string& name, bool down);
+  // A gamepad axis (platform/ui/gamepad.h) moved to `value`; seen from the next frame on.
+  virtual void Axis(platform::Engine& engine, const std::string& name, float value);
   // A picture of the current frame.
   virtual void Screenshot(platform::Engine& engine, const std::filesystem::path& file);
   // Runs when there is no script, once the first scene has loaded and its

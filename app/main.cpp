@@ -3,6 +3,7 @@
 //                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N] [--narrate]
 //   kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]
 //                 [--screenshot-dir DIR] [--size WxH] [--seed N] [--record FILE] [--watch]
+//                 [--fullscreen]
 //   kerbside check [--content DIR]
 //   kerbside --help | --version; COMMAND --help
 // - Options take their value as `--opt value` or `--opt=value`; each is read
@@ -25,6 +26,7 @@
 
 #include "check.h"
 #include "headless.h"
+#include "install_paths.h"
 #include "scenario.h"
 #include "window/desktop_keys.h"
 #include "window/play.h"
@@ -74,6 +76,9 @@ std::string WindowKeys() {
   std::string keys = "Keys in the window:\n";
   for (const window::DesktopKey& key : window::DesktopKeys())
     keys.append("  ").append(key.names).append(": ").append(key.use).append("\n");
+  keys += "A gamepad:\n";
+  for (const window::DesktopKey& control : window::PadControls())
+    keys.append("  ").append(control.names).append(": ").append(control.use).append("\n");
   return keys;
 }
 
@@ -87,12 +92,14 @@ struct Given {
   std::optional<std::string> record;
   bool narrate = false;
   bool watch = false;
+  bool fullscreen = false;
   bool probe = false;
 
   runner::RunOptions ToRunOptions() const {
     runner::RunOptions options;
-    if (content) options.content = *content;
+    options.content = content ? std::filesystem::path(*content) : runner::DefaultContent();
     options.prefs = prefs ? std::filesystem::path(*prefs) : DefaultPrefs();
+    options.makePrefsFolder = !prefs;
     options.scene = scene;
     if (script) options.script = *script;
     if (screenshotDir) options.screenshotDir = *screenshotDir;
@@ -105,7 +112,7 @@ struct Given {
 };
 
 void AddContent(CLI::App& command, Given& given) {
-  AddRead(command, "--content", "DIR", "the content folder (default content/)", "a folder", ReadText, given.content);
+  AddRead(command, "--content", "DIR", "the content folder (default: the installed content, else content/)", "a folder", ReadText, given.content);
 }
 
 void AddGameOptions(CLI::App& command, const std::string& screenshots, Given& given) {
@@ -150,6 +157,7 @@ void AddPlay(CLI::App& kerbside, Given& given) {
   AddRead(*play, "--record", "FILE", "writes the play as a script that `kerbside run` replays", "a file", ReadText,
           given.record);
   play->add_flag("--watch", given.watch, "loads the scene again when its file changes");
+  play->add_flag("--fullscreen", given.fullscreen, "starts in full screen (F11 or Alt+Enter switches)");
   play->add_flag("--probe", given.probe)->group("");
   play->footer(WindowKeys());
 }
@@ -177,10 +185,24 @@ std::string Unexpected(CLI::App& kerbside) {
   return (option ? "unknown option " : "unexpected argument ") + words.front();
 }
 
-int Mistake(const CLI::App& kerbside, const std::string& what) {
-  std::cerr << "kerbside: " << what << "\n"
-            << "Try '" << CommandLineOf(kerbside) << " --help' for more information.\n";
+int Mistake(const std::string& commandLine, const std::string& what) {
+  std::cerr << "kerbside: " << runner::Printable(what) << "\n"
+            << "Try '" << commandLine << " --help' for more information.\n";
   return 2;
+}
+
+int Mistake(const CLI::App& kerbside, const std::string& what) { return Mistake(CommandLineOf(kerbside), what); }
+
+// "--script=" gives an option no value; left to the parser it would take
+// the next word for one. "" when no word does that.
+std::string EmptyOptionValue(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") break;
+    if (word.starts_with("--") && word.size() > 3 && word.ends_with('=') && word.find('=') == word.size() - 1)
+      return std::string(word.substr(0, word.size() - 1)) + ": an empty value (give it one, or leave the option out)";
+  }
+  return "";
 }
 
 int Start(int argc, char** argv) {
@@ -192,6 +214,12 @@ int Start(int argc, char** argv) {
   AddPlay(kerbside, given);
   AddCheck(kerbside, given);
   kerbside.footer(WindowKeys());  // after the commands, which would take it over
+  if (const std::string empty = EmptyOptionValue(argc, argv); !empty.empty()) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    const bool known = first == "run" || first == "play" || first == "check";
+    const std::string command = known ? first : "";
+    return Mistake(command.empty() ? "kerbside" : "kerbside " + command, empty);
+  }
   try {
     kerbside.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -208,6 +236,7 @@ int Start(int argc, char** argv) {
   play.probe = given.probe;
   if (given.record) play.record = *given.record;
   play.watch = given.watch;
+  play.fullscreen = given.fullscreen;
   if (given.size) play.size = *given.size;
   return window::Play(play, std::cout, std::cerr);
 }
@@ -221,7 +250,7 @@ void ReportEscaped() {
   } catch (...) {
   }
   std::cout.flush();
-  std::cerr << "kerbside: internal error: " << what << std::endl;
+  std::cerr << "kerbside: internal error: " << runner::Printable(what) << std::endl;
 }
 
 // An exception that escapes another thread, or a noexcept function.

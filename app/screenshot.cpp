@@ -1,11 +1,16 @@
 #include "screenshot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "platform/engine/engine.h"
@@ -48,9 +53,38 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw) {
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> out(size);
   if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-    throw std::runtime_error("the picture could not be compressed");
+    throw ScreenshotError("the picture could not be compressed");
   out.resize(size);
   return out;
+}
+
+[[noreturn]] void CannotWrite(const std::filesystem::path& file, const std::string& reason) {
+  throw ScreenshotError("cannot write " + file.string() + ": " + reason);
+}
+
+// The bytes, or no file at all: a shot that cannot be written whole (a full
+// disk) is removed again, so nothing half written passes for a picture.
+void WriteWholeFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  std::error_code error;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+  if (error) CannotWrite(file, error.message());
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) CannotWrite(file, std::strerror(errno));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const int writeError = done < bytes.size() ? errno : 0;
+  const bool closed = ::close(fd) == 0;
+  if (writeError != 0 || !closed) {
+    const int cause = writeError != 0 ? writeError : errno;
+    std::filesystem::remove(file, error);
+    CannotWrite(file, std::strerror(cause));
+  }
 }
 
 }  // namespace
@@ -71,16 +105,41 @@ void WritePng(int width, int height, const std::vector<uint8_t>& rgb, const std:
   }
   Chunk(png, "IDAT", Deflate(raw));
   Chunk(png, "IEND", {});
-  // A shot that cannot be written ends the run with its reason, never as saved.
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
-  out.close();
-  if (!out) throw std::runtime_error("screenshot " + file.string() + " could not be written");
+  WriteWholeFile(file, png);
 }
 
+namespace {
+
+// Blends the part of the element's drawn rectangle from `bottom` to `top`
+// (units from its centre, in its own axes) into the picture: turned about
+// its pivot as the window turns it.
+void Fill(Picture& picture, float scale, const platform::DrawnElement& element, float bottom, float top,
+          platform::Color colour) {
+  const platform::Vec2 half = element.rect.size * 0.5f;
+  platform::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (const platform::Vec2 corner : {platform::Vec2{-half.x, bottom}, platform::Vec2{half.x, bottom},
+                                      platform::Vec2{half.x, top}, platform::Vec2{-half.x, top}}) {
+    const platform::Vec2 p = element.Drawn(corner);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  const platform::Vec2 centre = element.drawnCentre();
+  for (int y = std::max(0, static_cast<int>(lo.y * scale)); y < std::min(picture.height, static_cast<int>(hi.y * scale) + 1); ++y)
+    for (int x = std::max(0, static_cast<int>(lo.x * scale)); x < std::min(picture.width, static_cast<int>(hi.x * scale) + 1); ++x) {
+      // The pixel's middle, back in the rectangle's own axes.
+      const platform::Vec2 d = platform::Vec2{(x + 0.5f) / scale, (y + 0.5f) / scale} - centre;
+      const float along = d.x * element.axisX.x + d.y * element.axisX.y;
+      const float up = d.x * element.axisY.x + d.y * element.axisY.y;
+      // Screen y grows upwards; picture rows grow downwards.
+      if (std::fabs(along) <= half.x && up >= bottom && up <= top) picture.Blend(x, picture.height - 1 - y, colour);
+    }
+}
+
+}  // namespace
+
 // The interface as laid out: every image as a filled rectangle in its
-// colour, every text as a bar in its colour, at half the canvas size.
+// colour, every text as a bar in its colour, at half the canvas size; each
+// turned about its pivot, a modal panel's backdrop over everything below it.
 void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file) {
   platform::Vec2 screen{1280, 720};
   if (auto* canvas = engine.FindObjectOfType<platform::Canvas>()) screen = canvas->size;
@@ -89,6 +148,9 @@ void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file)
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) picture.Blend(x, y, {0.25f, 0.3f, 0.28f, 1});
   for (const platform::DrawnElement& element : engine.ui().DrawList()) {
+    if (element.backdrop.a > 0)
+      for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) picture.Blend(x, y, element.backdrop);
     platform::Color colour{0, 0, 0, 0};
     bool text = false;
     if (auto* image = element.object->GetComponent<platform::Image>()) colour = image->drawnColor();
@@ -99,11 +161,10 @@ void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file)
       continue;
     }
     colour.a *= element.alpha;
-    platform::Vec2 lo = element.rect.min() * scale, hi = element.rect.max() * scale;
-    if (text) lo.y = hi.y - std::min(hi.y - lo.y, 6.0f);  // a bar where the line of text sits
-    // Screen y grows upwards; picture rows grow downwards.
-    for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
-      for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) picture.Blend(x, picture.height - 1 - y, colour);
+    const float top = element.rect.size.y * 0.5f;
+    // A bar where the line of text sits.
+    const float bottom = text ? top - std::min(element.rect.size.y, 6.0f / scale) : -top;
+    Fill(picture, scale, element, bottom, top, colour);
   }
   WritePng(picture.width, picture.height, picture.rgb, file);
 }

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 #include <iostream>
+#include <optional>
+
+#include "picture_file.h"
+#include "platform/data/bounded_file.h"
 
 namespace window {
 
@@ -43,14 +47,19 @@ unsigned Pictures::Find(const std::string& folder, const std::string& name) {
   auto it = loaded_.find(key);
   if (it != loaded_.end()) return it->second;
   const std::filesystem::path file = content_ / folder / (name + ".png");
-  std::error_code missing;
-  const unsigned texture = std::filesystem::is_regular_file(file, missing) ? Load(file) : 0;
+  unsigned texture = 0;
+  if (const std::optional<std::string> problem = runner::PictureFileProblem(file))
+    std::cerr << "kerbside: the picture " << key << ": " << file.string() << " " << *problem
+              << "; it is drawn in plain colour\n";
+  else
+    texture = Load(file);
   loaded_.emplace(key, texture);
   return texture;
 }
 
 unsigned Pictures::Load(const std::filesystem::path& file) const {
-  SDL_Surface* read = IMG_Load(file.c_str());
+  const std::string bytes = platform::ReadBoundedFile(file, platform::kPictureLimit, file.string());
+  SDL_Surface* read = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!read) {
     std::cerr << "kerbside: cannot read " << file.string() << ": " << IMG_GetError() << "\n";
     return 0;

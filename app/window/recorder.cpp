@@ -1,6 +1,8 @@
 #include "window/recorder.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +12,7 @@
 #include "platform/data/prefs_store.h"
 #include "platform/services/clock.h"
 #include "scenario.h"
+#include "window/display_mode.h"
 
 namespace window {
 namespace {
@@ -78,6 +81,8 @@ void Recorder::Begin(platform::Engine& engine) {
        << "#   kerbside run --script " << file_.filename().string() << " --prefs NEW_FILE [--content DIR]\n"
        << "# Input steps are written as they reached the game; the checks come after every second of play.\n";
   Line("seed " + std::to_string(engine.random().seed()));
+  out_.flush();
+  CheckWritten();
   Line("clock at " + runner::FormatUtcTime(platform::Clock::UtcNow()));
   storedAtStart_ = StoredKeys();
   for (const auto& [key, value] : storedAtStart_) {
@@ -105,6 +110,8 @@ void Recorder::Pointer(PointerAction action, int finger, platform::Vec2 at) {
 
 void Recorder::Key(const std::string& name, bool down) { Line((down ? "press " : "release ") + Word(name)); }
 
+void Recorder::Axis(const std::string& name, float value) { Line("axis " + Word(name) + " " + Number(value)); }
+
 void Recorder::AdvertEnded(platform::ShowOutcome outcome) {
   Line(outcome == platform::ShowOutcome::Watched ? "ads end watched" : "ads end skipped");
 }
@@ -126,6 +133,7 @@ void Recorder::FrameRan(platform::Engine& engine, double frameTime) {
   std::snprintf(heading, sizeof heading, "after %.0f s of play", playedSeconds_);
   WriteChecks(engine, heading);
   out_.flush();
+  CheckWritten();
 }
 
 void Recorder::Finish(platform::Engine& engine) {
@@ -133,6 +141,15 @@ void Recorder::Finish(platform::Engine& engine) {
   WriteChecks(engine, "at the end");
   WriteChangedKeys();
   out_.close();
+  CheckWritten();
+}
+
+// A recording that cannot be written whole (a full disk) ends the play with
+// the reason, never as recorded.
+void Recorder::CheckWritten() {
+  if (out_) return;
+  const int cause = errno != 0 ? errno : EIO;
+  throw RecordError("cannot write the recording " + file_.string() + ": " + std::strerror(cause));
 }
 
 // ---- writing ---------------------------------------------------------------------
@@ -181,6 +198,7 @@ void Recorder::WriteChangedKeys() {
   for (const auto& [key, value] : StoredKeys()) {
     const auto before = storedAtStart_.find(key);
     if (before != storedAtStart_.end() && before->second == value) continue;
+    if (key == kFullscreenKey) continue;
     if (std::holds_alternative<std::string>(value) &&
         std::get<std::string>(value).find_first_of("\r\n") != std::string::npos)
       continue;

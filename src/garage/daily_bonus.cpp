@@ -39,7 +39,7 @@ std::string DailyBonus::LastPlayTimeKey() const {
 }
 
 std::string DailyBonus::DateTimeFormat() {
-  return platform::GameSettings::String("dateTimeFormat", kDefaultDateTimeFormat);
+  return platform::GameSettings::String(kDateTimeFormatSetting, kDefaultDateTimeFormat);
 }
 
 void DailyBonus::OnCreated() {
@@ -58,7 +58,7 @@ void DailyBonus::CheckDailyBonus() {
   const std::string key = LastPlayTimeKey();
   if (!Store().Contains(key)) {
     // A day of real time, also on the days the clocks change.
-    dateLate = dateNow + kCountdown;
+    dateLate = Clock::Clamped(dateNow + kCountdown);
     Store().WriteString(key, platform::FormatLocalTime(dateLate, DateTimeFormat()));
     return;
   }

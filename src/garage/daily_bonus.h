@@ -36,6 +36,7 @@ class DailyBonus : public platform::Behaviour {
   KB_COMPONENT(DailyBonus)
  public:
   static constexpr std::string_view kDefaultDateTimeFormat = "%m/%d/%Y %H:%M:%S";
+  static constexpr std::string_view kDateTimeFormatSetting = "dateTimeFormat";
   static constexpr std::chrono::hours kCountdown{24};
 
   // Settings

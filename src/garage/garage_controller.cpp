@@ -36,7 +36,6 @@ void GarageController::Describe(platform::TypeBuilder<GarageController>& t) {
   t.Message("OnBtnNext", &GarageController::OnBtnNext);
   t.Message("OnBtnPrev", &GarageController::OnBtnPrev);
   t.Message("OnBtnSelect", &GarageController::OnBtnSelect);
-  t.Message("OnBtnDrive", &GarageController::OnBtnDrive);
   t.Message("OnBtnBuy", &GarageController::OnBtnBuy);
   t.Message("PlayerBuyCar", &GarageController::PlayerBuyCar);
   t.Message("OnBtnBuyPart", &GarageController::OnBtnBuyPart);
@@ -92,11 +91,6 @@ void GarageController::OnBtnSelect() {
   selCarIndex = curCarIndex;
   Store().WriteInt("SelectedCarIndex", curCarIndex);
   ShowCar(curCarIndex);
-}
-
-void GarageController::OnBtnDrive() {
-  OnBtnSelect();
-  if (guiController) guiController->CarSelected(true);
 }
 
 void GarageController::OnBtnBuy() {
@@ -200,9 +194,9 @@ void GarageController::CheckCarLock() {
     guiController->SetPrice(record->carPrice);
   } else {
     guiController->DisabledAll();
+    // A car without its record, a scene mistake, can be neither bought nor chosen.
+    if (record) guiController->CarSelected(curCarIndex == selCarIndex);
   }
-  // A car without its record, a scene mistake, can be neither bought nor chosen.
-  guiController->ShowDriveControl(record && !locked);
 }
 
 bool GarageController::IsCarLocked() { return Store().ReadInt(CarOpenKey(curCarIndex), 0) == 0; }

@@ -1,7 +1,7 @@
 #pragma once
 // Scene objects and their placement.
 //
-// An object has a name, a tag, a layer, its own active flag, a parent and
+// An object has a name, a tag, a layer (0 to kMostLayer), its own active flag, a parent and
 // ordered children. It is active in the hierarchy while its own flag is on
 // and every parent is active. Objects are made and destroyed through the
 // World; destruction is a request applied at the end of the frame.
@@ -18,10 +18,15 @@ namespace platform {
 
 class GameObject;
 
+// The highest layer an object can be on; the lowest is 0.
+inline constexpr int kMostLayer = 31;
+
 // Local placement and the world placement derived from the parent chain.
 // Objects of the interface also carry a rectangle: its centre is the local
 // position (x, y) relative to the parent rectangle's centre, and its size is
-// in interface units before scaling.
+// in interface units before scaling. Its pivot, in the rectangle's own 0..1
+// units ((0, 0) the bottom-left corner, y up; the centre by default), is the
+// point it turns and scales about.
 //
 // The world placement is worked out on first use and kept until it may have
 // changed: setting a local or world value, re-parenting or copying marks the
@@ -98,6 +103,8 @@ class Transform {
     Invalidate();
   }
   void SetRectSize(Vec2 size) { hasRect_ = true; rectSize_ = size; }
+  Vec2 pivot() const { return pivot_; }
+  void SetPivot(Vec2 pivot) { pivot_ = pivot; }
   Vec2 anchoredPosition() const { return {localPosition_.x, localPosition_.y}; }
   void SetAnchoredPosition(Vec2 p) {
     localPosition_.x = p.x;
@@ -133,6 +140,7 @@ class Transform {
   mutable bool worldStale_ = true;
   uint32_t placementVersion_ = 0;
   Vec2 rectSize_;
+  Vec2 pivot_{0.5f, 0.5f};
   mutable WorldPlacement world_;
 };
 

@@ -4,11 +4,13 @@
 
 #include "platform/audio/audio.h"
 #include "platform/data/assets.h"
+#include "platform/data/prefs_store.h"
 #include "platform/engine/behaviour.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/input.h"
+#include "platform/ui/navigation.h"
 #include "platform/ui/ui.h"
 
 namespace platform {
@@ -18,6 +20,7 @@ Engine::Engine()
       input_(std::make_unique<Input>(*this)),
       audio_(std::make_unique<Audio>(*this)),
       interface_(std::make_unique<Interface>(*this, *input_)),
+      navigation_(std::make_unique<Navigation>(*interface_, *input_)),
       rendering_(std::make_unique<Rendering>(*this)),
       assets_(std::make_unique<Assets>(*this)),
       tweens_(std::make_unique<Tweens>(*this)) {
@@ -25,6 +28,7 @@ Engine::Engine()
   ProvideSubsystem(*input_);
   ProvideSubsystem(*audio_);
   ProvideSubsystem(*interface_);
+  ProvideSubsystem(*navigation_);
   ProvideSubsystem(*rendering_);
   ProvideSubsystem(*assets_);
   ProvideSubsystem(*tweens_);
@@ -57,6 +61,7 @@ void Engine::Frame(double realDeltaTime) {
 
   // Presses reach their widgets before the every-frame calls read the controls.
   interface_->ProcessPointerEvents();
+  navigation_->Update();
   RunFirstFrames();
 
   RunFrameCalls();
@@ -74,6 +79,8 @@ void Engine::Frame(double realDeltaTime) {
   LoadPendingScene();
   FinishFrame();
   input_->EndFrame();
+  // A store that runs from memory keeps trying its file, also while nothing is written.
+  PrefsStore::Current().TryTheFileAgain();
 }
 
 // ---- scenes ------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "platform/engine/scene_file.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <algorithm>
 #include <map>
@@ -14,6 +13,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/object_operations.h"
+#include "platform/data/bounded_file.h"
 #include "platform/data/json_reader.h"
 #include "platform/data/scene_assets.h"
 
@@ -25,6 +25,11 @@ namespace {
 std::map<std::string, Value, std::less<>>& SettingsMap() {
   static std::map<std::string, Value, std::less<>> settings;
   return settings;
+}
+
+std::map<std::string, SettingKind, std::less<>>& DeclaredSettings() {
+  static std::map<std::string, SettingKind, std::less<>> declared;
+  return declared;
 }
 
 const Value* FindSetting(std::string_view key) {
@@ -50,6 +55,7 @@ bool GameSettings::Bool(std::string_view key, bool fallback) {
   const Value* v = FindSetting(key);
   return v && v->IsBool() ? v->AsBool() : fallback;
 }
+void GameSettings::Declare(std::string key, SettingKind kind) { DeclaredSettings()[std::move(key)] = kind; }
 void GameSettings::Set(std::string key, Value value) { SettingsMap()[std::move(key)] = std::move(value); }
 void GameSettings::Clear() { SettingsMap().clear(); }
 
@@ -57,12 +63,12 @@ void GameSettings::Clear() { SettingsMap().clear(); }
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& file, const std::string& displayName) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(displayName + ": cannot be read (missing or not a file)");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string ReadText(const std::filesystem::path& file, const FileLimit& limit, const std::string& displayName) {
+  try {
+    return ReadBoundedFile(file, limit, displayName);
+  } catch (const FileRefused& refused) {
+    throw ContentError(refused.what());
+  }
 }
 
 // "components[0].speed": keys joined as load errors write them.
@@ -108,21 +114,44 @@ bool IsPlainSceneName(std::string_view name) {
          name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-Value SettingValue(const Json& j, const std::string& where) {
-  if (j.is_boolean()) return Value(j.get<bool>());
-  if (j.is_number_integer()) {
+std::string KindText(SettingKind kind) {
+  switch (kind) {
+    case SettingKind::Text: return "a text";
+    case SettingKind::WholeNumber: return "a whole number";
+    case SettingKind::Number: return "a number";
+    case SettingKind::TrueOrFalse: return "true or false";
+  }
+  return "?";
+}
+
+std::string DeclaredNames() {
+  std::string names;
+  for (const auto& [name, kind] : DeclaredSettings()) names += (names.empty() ? "" : ", ") + name;
+  return names.empty() ? "none" : names;
+}
+
+// A declared setting's value, of its kind.
+Value SettingValue(const std::string& key, const Json& j, const std::string& where) {
+  const auto declared = DeclaredSettings().find(key);
+  if (declared == DeclaredSettings().end())
+    throw ContentError(where + ": unknown setting (the game has: " + DeclaredNames() + ")");
+  const SettingKind kind = declared->second;
+  const bool fits = kind == SettingKind::Text           ? j.is_string()
+                    : kind == SettingKind::TrueOrFalse  ? j.is_boolean()
+                    : kind == SettingKind::WholeNumber  ? json_access::IsInteger(j)
+                                                        : j.is_number();
+  if (!fits) throw ContentError(where + ": expected " + KindText(kind) + ", got " + json_access::Dump(j));
+  if (kind == SettingKind::Text) return Value(j.get<std::string>());
+  if (kind == SettingKind::TrueOrFalse) return Value(j.get<bool>());
+  if (kind == SettingKind::WholeNumber) {
     const long long v = json_access::GetInteger(j);
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-      throw ContentError(where + ": number out of range: " + j.dump());
+      throw ContentError(where + ": number out of range: " + json_access::Dump(j));
     return Value(static_cast<int>(v));
   }
-  if (j.is_number()) {
-    if (std::fabs(j.get<double>()) > std::numeric_limits<float>::max())
-      throw ContentError(where + ": number out of range: " + j.dump());
-    return Value(j.get<float>());
-  }
-  if (j.is_string()) return Value(j.get<std::string>());
-  return Value(j.dump());
+  if (std::fabs(j.get<double>()) > std::numeric_limits<float>::max())
+    throw ContentError(where + ": number out of range: " + json_access::Dump(j));
+  return Value(j.get<float>());
 }
 
 }  // namespace
@@ -130,7 +159,7 @@ Value SettingValue(const Json& j, const std::string& where) {
 GameContent GameContent::Load(const std::filesystem::path& folder) {
   const std::string name = "game.json";
   const std::string shownName = (folder / name).string();
-  Json j = ParseText(ReadText(folder / name, shownName), shownName, PlainPlace);
+  Json j = ParseText(ReadText(folder / name, kGameFileLimit, shownName), shownName, PlainPlace);
   if (!j.is_object()) throw ContentError(name + ": expected an object with \"scenes\"");
   GameContent content;
   content.folder = folder;
@@ -153,7 +182,7 @@ GameContent GameContent::Load(const std::filesystem::path& folder) {
   if (const Json* settings = json_access::Member(j, "settings")) {
     if (!settings->is_object()) throw ContentError(name + ": settings: expected an object");
     for (auto it = settings->begin(); it != settings->end(); ++it)
-      GameSettings::Set(it.key(), SettingValue(*it, name + ": settings." + it.key()));
+      GameSettings::Set(it.key(), SettingValue(it.key(), *it, name + ": settings." + it.key()));
   }
   return content;
 }
@@ -171,13 +200,17 @@ std::string GameContent::NotListed(std::string_view scene) const {
 }
 
 std::string SceneNameUse::Where() const { return file + ": " + objectPath + ": " + setting; }
+std::string PictureUse::Where() const { return file + ": " + objectPath + ": " + setting; }
 
 // ---- the scene loader --------------------------------------------------------
 
 namespace {
 
+constexpr Range kLayers = Range::Between(0, kMostLayer);
+constexpr Range kRectSides = Range::Between(0, kMostInterfaceSize);
+
 const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag",  "layer", "active",     "position",
-                                                        "rotation", "scale", "rect", "components", "children"};
+                                                        "rotation", "scale", "rect", "pivot", "components", "children"};
 
 class SceneLoader final : public SceneLoadContext {
  public:
@@ -190,7 +223,10 @@ class SceneLoader final : public SceneLoadContext {
         FailAt("", "unknown key \"" + it.key() + "\"");
     if (const Json* assets = json_access::Member(scene, "assets")) {
       objectPath_ = "assets";
-      LoadSceneAssets(engine_.assets(), *assets, *this);
+      LoadSceneAssets(engine_.assets(), *assets, *this,
+                      [&](const std::string& key, const std::string& folder, const std::string& name) {
+                        assetPictures_.push_back({file_, "assets", key, folder, name});
+                      });
     }
     // Objects first, settings afterwards, so that references may point
     // forwards in the file.
@@ -209,6 +245,19 @@ class SceneLoader final : public SceneLoadContext {
           });
     return uses;
   }
+
+  // After Load: the pictures its assets block and its components name.
+  std::vector<PictureUse> PictureNames() const {
+    std::vector<PictureUse> uses = assetPictures_;
+    for (const PendingComponent& pending : pending_)
+      pending.component->type().ForEachPictureName(
+          *pending.component, [&](const std::string& setting, const std::string& folder, const std::string& name) {
+            uses.push_back({file_, pending.objectPath, pending.key + "." + setting, folder, name});
+          });
+    return uses;
+  }
+
+  const std::vector<GameObject*>& roots() const { return roots_; }
 
   [[noreturn]] void Fail(const std::string& problem) override { FailAt(KeyPath(), problem); }
   void PushKey(const std::string& key) override { keys_.push_back(key); }
@@ -353,6 +402,7 @@ class SceneLoader final : public SceneLoadContext {
     Vec3 position, rotation, scale = Vec3::One();
     ReadKey(j, "tag", tag);
     ReadKey(j, "layer", layer);
+    if (!kLayers.Holds(layer)) Fail(detail::OutOfRangeText(std::to_string(layer), "layer", kLayers, false));
     ReadKey(j, "active", active);
     ReadKey(j, "position", position);
     ReadKey(j, "rotation", rotation);
@@ -367,7 +417,17 @@ class SceneLoader final : public SceneLoadContext {
       keys_ = {"rect"};
       float r[4];
       LoadNumbers(*rect, *this, r, 4, "a rectangle [x, y, width, height]");
+      if (!kRectSides.Holds(r[2]) || !kRectSides.Holds(r[3]))
+        Fail("a rectangle's width and height are each " + kRectSides.Text() + ", not " + Value(r[2]).ToString() +
+             " and " + Value(r[3]).ToString());
       o.transform().SetRect({r[0], r[1]}, {r[2], r[3]});
+    }
+    if (const Json* pivot = json_access::Member(j, "pivot")) {
+      keys_ = {"pivot"};
+      if (!o.transform().hasRect()) Fail("a pivot belongs to an object with a \"rect\"");
+      float p[2];
+      LoadNumbers(*pivot, *this, p, 2, "a pivot [x, y] in the rectangle's own 0..1 units");
+      o.transform().SetPivot({p[0], p[1]});
     }
   }
 
@@ -410,6 +470,7 @@ class SceneLoader final : public SceneLoadContext {
   std::vector<GameObject*> roots_;
   std::map<std::string, GameObject*> templates_;
   std::vector<PendingComponent> pending_;
+  std::vector<PictureUse> assetPictures_;
 };
 
 // Where a problem the reader found sits, named as the loader names places:
@@ -468,7 +529,7 @@ class ParsedScenes {
   }
 
   std::shared_ptr<const Json> Parse(const std::filesystem::path& file, const std::string& displayName) {
-    std::string text = ReadText(file, displayName);
+    std::string text = ReadText(file, kSceneLimit, displayName);
     const std::string key = file.lexically_normal().string();
     {
       std::lock_guard lock(mutex_);
@@ -519,27 +580,39 @@ void RegisterContentScenes(Engine& engine, const GameContent& content) {
 }
 
 namespace {
-std::vector<SceneNameUse> CheckScene(const Json& scene, const std::string& displayName) {
+SceneUses CheckScene(const Json& scene, const std::string& displayName) {
   Engine scratch;
-  std::vector<SceneNameUse> uses;
+  SceneUses uses;
   scratch.DryBuild([&](Engine& e) {
     SceneLoader loader(e, displayName);
     loader.Load(scene);
-    uses = loader.SceneNames();
+    uses.sceneNames = loader.SceneNames();
+    uses.pictures = loader.PictureNames();
   });
   return uses;
 }
 }  // namespace
 
-std::vector<SceneNameUse> CheckSceneText(const std::string& text, const std::string& displayName) {
+SceneUses CheckSceneText(const std::string& text, const std::string& displayName) {
   return CheckScene(ParseScene(text, displayName), displayName);
 }
 
-std::vector<SceneNameUse> CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
+SceneUses CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
   return CheckScene(*ParsedScenes::Instance().Parse(file, displayName), displayName);
 }
 
-std::vector<SceneNameUse> GameContent::CheckScene(const std::string& name) const {
+void LookAtSceneFile(const std::filesystem::path& file, const std::string& displayName,
+                     const std::function<void(Engine&, const std::vector<GameObject*>& roots)>& look) {
+  const std::shared_ptr<const Json> scene = ParsedScenes::Instance().Parse(file, displayName);
+  Engine scratch;
+  scratch.DryBuild([&](Engine& e) {
+    SceneLoader loader(e, displayName);
+    loader.Load(*scene);
+    look(e, loader.roots());
+  });
+}
+
+SceneUses GameContent::CheckScene(const std::string& name) const {
   if (!Lists(name)) throw ContentError(NotListed(name));
   return CheckSceneFile(SceneFile(name), SceneFileName(name));
 }

@@ -18,13 +18,15 @@
 //   a file outside the folder).
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/core/printable.h"
 #include "platform/core/value.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 
@@ -32,15 +34,21 @@ inline constexpr size_t kMaxObjectDepth = 64;
 
 // A problem with a content file, already worded for the person who wrote it:
 // "scenes/city.json: /Canvas/Timer: components[1].fontSize: expected a number".
-class ContentError : public std::runtime_error {
+class ContentError : public ShownError {
  public:
-  using std::runtime_error::runtime_error;
+  using ShownError::ShownError;
 };
 
+// The kinds of value a game-wide setting holds.
+enum class SettingKind { Text, WholeNumber, Number, TrueOrFalse };
+
 // Game-wide settings from game.json: values that are no one component's. A
-// value left out keeps the default its reader passes.
+// value left out keeps the default its reader passes. The game declares each
+// setting it reads, with its kind; game.json may hold only those, each of
+// its kind (a whole number within an int, a number within a float).
 class GameSettings {
  public:
+  static void Declare(std::string key, SettingKind kind);
   static int Int(std::string_view key, int fallback);
   static float Float(std::string_view key, float fallback);
   static std::string String(std::string_view key, std::string_view fallback);
@@ -61,21 +69,41 @@ struct SceneNameUse {
   std::string Where() const;
 };
 
+// A picture named by a scene file, and where, as for scene names: a
+// component's setting ("components[0].sprite") or, with `objectPath`
+// "assets", a material's texture or a listed name.
+struct PictureUse {
+  std::string file;
+  std::string objectPath;
+  std::string setting;
+  std::string folder;  // "sprites" or "textures", inside the content folder
+  std::string name;
+  std::string Where() const;
+  // "sprites/NAME.png", inside the content folder.
+  std::string FileName() const { return folder + "/" + name + ".png"; }
+};
+
+// What a checked scene file names.
+struct SceneUses {
+  std::vector<SceneNameUse> sceneNames;
+  std::vector<PictureUse> pictures;
+};
+
 struct GameContent {
   std::filesystem::path folder;
   std::vector<std::string> scenes;  // build order; the first starts the game
 
-  // Reads game.json (and puts its settings into GameSettings: a whole number
-  // must fit an int, any other number a float). Throws ContentError.
+  // Reads game.json (and puts its settings into GameSettings, each one
+  // declared and of its kind). Throws ContentError.
   static GameContent Load(const std::filesystem::path& folder);
   std::filesystem::path SceneFile(const std::string& name) const;
   bool Lists(std::string_view name) const;
   // `scene "NAME" is not listed in DIR/game.json`.
   std::string NotListed(std::string_view name) const;
   // Checks a scene's file as CheckSceneFile does (messages name it
-  // "scenes/NAME.json") and gives the scene names it uses. A scene that is
-  // not listed fails with NotListed. Throws ContentError.
-  std::vector<SceneNameUse> CheckScene(const std::string& name) const;
+  // "scenes/NAME.json") and gives the scene and picture names it uses. A
+  // scene that is not listed fails with NotListed. Throws ContentError.
+  SceneUses CheckScene(const std::string& name) const;
 };
 
 // Builds the objects of one scene file into the engine (as a scene builder:
@@ -88,9 +116,16 @@ void RegisterContentScenes(Engine& engine, const GameContent& content);
 
 // Loads a scene file into a throwaway engine and discards it: the whole check
 // without running anything. Gives every scene its objects and templates name
-// (see ComponentType::ForEachSceneName), in file order. Throws ContentError.
-std::vector<SceneNameUse> CheckSceneFile(const std::filesystem::path& file, const std::string& displayName);
+// (see ComponentType::ForEachSceneName), in file order, and every picture
+// its assets block and its objects and templates name (ForEachPictureName).
+// Throws ContentError.
+SceneUses CheckSceneFile(const std::filesystem::path& file, const std::string& displayName);
 // The same check of a scene file's text.
-std::vector<SceneNameUse> CheckSceneText(const std::string& text, const std::string& displayName);
+SceneUses CheckSceneText(const std::string& text, const std::string& displayName);
+// Builds a scene file as the check does and shows `look` its objects (its
+// roots, in file order, with everything below them, settings loaded) before
+// they are thrown away; nothing of them runs. Throws ContentError.
+void LookAtSceneFile(const std::filesystem::path& file, const std::string& displayName,
+                     const std::function<void(Engine&, const std::vector<GameObject*>& roots)>& look);
 
 }  // namespace platform

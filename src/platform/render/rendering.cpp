@@ -13,7 +13,7 @@ namespace platform {
 
 void Renderer::Describe(TypeBuilder<Renderer>& t) {
   t.Setting("material", &Renderer::material_);
-  t.Setting("size", &Renderer::size);
+  t.Setting("size", &Renderer::size, Range::Between(0, kMostWorldSize));
   t.Setting("visibility", &Renderer::visibility);
   t.Readable("enabled", [](const Renderer& r) { return r.enabled(); });
   t.Readable("visible", [](const Renderer& r) { return r.visible(); });
@@ -76,9 +76,9 @@ void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) { t.Setting("mesh", &MeshF
 // ---- Camera --------------------------------------------------------------------
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  t.Setting("fieldOfView", &Camera::fieldOfView);
-  t.Setting("near", &Camera::nearClip);
-  t.Setting("far", &Camera::farClip);
+  t.Setting("fieldOfView", &Camera::fieldOfView, Range::Between(1, 179));
+  t.Setting("near", &Camera::nearClip, Range::Above(0, kMostWorldSize));
+  t.Setting("far", &Camera::farClip, Range::Above(0, kMostWorldSize));
 }
 
 namespace {
@@ -233,7 +233,14 @@ void Rendering::UpdateVisibility() {
   if (view) StampView(*view);
   // Callbacks may make renderers (they join the end of the list and wait for
   // the next pass) or destroy them (their entries go empty): walk by index.
+  // Each entry leads to its renderer and its transform, scattered over the
+  // heap: ask for those a few entries ahead while this one is looked at.
+  constexpr size_t kAhead = 6;
   for (size_t i = 0, count = entries_.size(); i < count; ++i) {
+    if (i + kAhead < count) {
+      __builtin_prefetch(entries_[i + kAhead].renderer);
+      __builtin_prefetch(entries_[i + kAhead].transform);
+    }
     Renderer* renderer = entries_[i].renderer;
     if (!renderer) continue;
     const bool visible = WantsVisible(entries_[i], view ? &*view : nullptr);
