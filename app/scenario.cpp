@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/compat.h"
 #include "platform/core/time.h"
 
 namespace runner {
@@ -292,7 +293,7 @@ template <typename Number>
 std::optional<Number> ReadWhole(std::string_view text) {
   Number value{};
   const char* end = text.data() + text.size();
-  const auto [stop, problem] = std::from_chars(text.data(), end, value);
+  const auto [stop, problem] = platform::FromChars(text.data(), end, value);
   if (text.empty() || problem != std::errc() || stop != end) return std::nullopt;
   return value;
 }

@@ -844,8 +844,13 @@ void World::RunScheduled() {
   std::vector<ScheduledCall> due;
   auto keep = scheduled_.begin();
   for (auto& call : scheduled_) {
-    if (call.due <= time_.time_) due.push_back(std::move(call));
-    else *keep++ = std::move(call);
+    if (call.due <= time_.time_) {
+      due.push_back(std::move(call));
+      continue;
+    }
+    // A call that stays where it is is not moved onto itself (libc++ empties it).
+    if (&*keep != &call) *keep = std::move(call);
+    ++keep;
   }
   scheduled_.erase(keep, scheduled_.end());
   std::stable_sort(due.begin(), due.end(), [](const ScheduledCall& a, const ScheduledCall& b) { return a.due < b.due; });

@@ -31,6 +31,22 @@ constexpr const char* kReadAllSql = "SELECT key, value FROM prefs";
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
 constexpr int kLookFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
 constexpr int kBusyTimeoutMs = 2000;
+// The browser gives SQLite no shared memory, which the write-ahead log needs:
+// there every commit goes through a rollback journal into the main file.
+#ifdef __EMSCRIPTEN__
+constexpr bool kWriteAheadLog = false;
+#else
+constexpr bool kWriteAheadLog = true;
+#endif
+
+std::function<void()>& WrittenListener() {
+  static std::function<void()> listener;
+  return listener;
+}
+
+void TellWritten() {
+  if (const auto& listener = WrittenListener()) listener();
+}
 
 // The files SQLite keeps beside a store while it works on it.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
@@ -401,6 +417,10 @@ class PrefsStore::Connection {
   // A read-only file stays in the journal mode it has.
   bool Configure(const std::string& location, Failure& failure) {
     if (readOnly()) return true;
+    if (!kWriteAheadLog) {
+      const std::optional<std::string> mode = QueryText("PRAGMA journal_mode = DELETE", failure);
+      return mode && Exec("PRAGMA synchronous = FULL", failure);
+    }
     const std::optional<std::string> mode = QueryText("PRAGMA journal_mode = WAL", failure);
     if (!mode) return false;
     if (*mode != "wal" && *mode != "memory") {
@@ -570,7 +590,10 @@ bool PrefsStore::WriteGroup(std::initializer_list<Entry> entries) { return Write
 bool PrefsStore::Write(std::span<const Entry> entries) {
   if (!keepsInMemory_) {
     const Failure failure = connection_->Write(entries);
-    if (failure.ok()) return true;
+    if (failure.ok()) {
+      if (!file_.empty()) TellWritten();
+      return true;
+    }
     if (failure.IsRefusal()) {
       Log::Error("prefs: " + failure.message);
       return false;
@@ -604,6 +627,7 @@ bool PrefsStore::LandKeptChanges() {
   if (!connection_->Write(entries).ok()) return false;
   keptInMemory_.clear();
   keepsInMemory_ = false;
+  TellWritten();
   Log::Info("prefs: the changes kept in memory are now in " + file_.string());
   return true;
 }
@@ -614,5 +638,7 @@ void PrefsStore::Flush() {
       sqlite3_wal_checkpoint_v2(connection_->db(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (code != SQLITE_OK) Log::Warning("prefs: checkpoint failed: " + FailureOf(connection_->db(), code).message);
 }
+
+void PrefsStore::SetWrittenListener(std::function<void()> listener) { WrittenListener() = std::move(listener); }
 
 }  // namespace platform
