@@ -65,6 +65,8 @@ target_link_options(kerbside_web PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
   -sFETCH=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
+  # Debian's emscripten 3.1.6 cannot run its HTML minifier (it passes it a list).
+  -sMINIFY_HTML=0
   # SDL2's sound calls these from its own JavaScript (it resumes the sound on a gesture).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/app/web/library_functions.json"
   "SHELL:--shell-file ${CMAKE_CURRENT_SOURCE_DIR}/app/web/shell.html"

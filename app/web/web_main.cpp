@@ -8,8 +8,9 @@
 //   (requestAnimationFrame); nothing blocks, no thread is started.
 // - Tilt: the device's acceleration along the screen's horizontal axis, in
 //   g, as the game's accelerometer scheme reads it (see OnMotion).
-// - The page (shell.html) calls the kb_page_* functions below: the tap that
-//   starts the game, the page being hidden, and the test hooks.
+// - The page (shell.html) calls the kb_page_* functions below: the store
+//   read in, the page being hidden, the phone's back button, and the test
+//   hooks.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -161,6 +162,13 @@ EMSCRIPTEN_KEEPALIVE void kb_page_hidden() {
   if (!page) return;
   platform::PrefsStore::Current().Flush();
   PersistStorage();
+}
+
+// The phone's back button, which the page catches: the game's back key.
+EMSCRIPTEN_KEEPALIVE void kb_page_back() {
+  if (!page) return;
+  page->engine.input().SetKeyDown(platform::Input::kBackKey);
+  page->engine.input().SetKeyUp(platform::Input::kBackKey);
 }
 
 // The test hooks: one expect step of the scenario language, "" when it holds;

@@ -21,8 +21,12 @@ void ReadsAsTheStandardDoes(std::string_view text) {
   SCOPED_TRACE(std::string(text));
   EXPECT_EQ(a.ec, b.ec);
   EXPECT_EQ(a.ptr - text.data(), b.ptr - text.data());
-  if (b.ec == std::errc() && !std::isnan(theirs)) EXPECT_EQ(ours, theirs);
-  if (b.ec != std::errc()) EXPECT_EQ(ours, -7) << "a refused text leaves the value alone";
+  if (b.ec == std::errc() && !std::isnan(theirs)) {
+    EXPECT_EQ(ours, theirs);
+  }
+  if (b.ec != std::errc()) {
+    EXPECT_EQ(ours, -7) << "a refused text leaves the value alone";
+  }
 }
 
 TEST(FloatCharconvFallback, ReadsWhatFromCharsReadsAndRefusesTheRest) {

@@ -6,9 +6,10 @@ player on a phone would:
   the page loads and reaches the menu; a touch starts it; touches go to free
   ride; the tilt scheme is chosen, the device is tilted (a devicemotion event
   in the page) and the car's tilt input follows; a finger on the gas pedal
-  makes the speed text rise; in the garage free coins are taken and a colour
+  makes the speed text rise; the back button pauses; in the garage free coins are taken and a colour
   is opened by watching a video; the page is reloaded and the money is still
-  there; a screenshot of the menu shows its text.
+  there; the page changes size and the picture and the touches follow; a
+  screenshot of the menu shows its text.
 
 It prints the download size, the time to the first frame and to the menu's
 first frame, and the frames a second on the menu and in free ride, and fails
@@ -236,12 +237,17 @@ class Player:
         self.touch("touchEnd", finger, *self.where(path))
 
     def frames_a_second(self, seconds=2.0):
+        """Frames a second by requestAnimationFrame over `seconds`, and the
+        milliseconds the game's own work took a frame on average."""
         return self.browser.evaluate(f"""new Promise(done => {{
-          let frames = 0, first = null;
+          let frames = 0, first = null, busy = 0, runs = 0, began = 0;
+          Module.preMainLoop = () => {{ began = performance.now(); }};
+          Module.postMainLoop = () => {{ busy += performance.now() - began; runs++; }};
           function tick(now) {{
             if (first === null) first = now; else frames++;
-            if (now - first < {seconds * 1000}) requestAnimationFrame(tick);
-            else done(frames * 1000 / (now - first));
+            if (now - first < {seconds * 1000}) return requestAnimationFrame(tick);
+            Module.preMainLoop = Module.postMainLoop = undefined;
+            done([frames * 1000 / (now - first), runs ? busy / runs : 0]);
           }}
           requestAnimationFrame(tick);
         }})""", awaited=True)
@@ -367,8 +373,8 @@ def run(folder, chromium, shots):
             light, dark = text_pixels(shot, (x - 60, y - 14, x + 60, y + 14))
             if light < 40:
                 raise Failed(f"no text drawn at {label} ({x:.0f}, {y:.0f}): {light} light pixels")
-        report["menu fps"] = player.frames_a_second()
-        print(f"  menu: {report['menu fps']:.1f} frames a second")
+        report["menu fps"], work = player.frames_a_second()
+        print(f"  menu: {report['menu fps']:.1f} frames a second, {work:.1f} ms of the game's work a frame")
 
         step("touches go to free ride")
         player.tap("/Canvas/MenuPanel/FreeRide")
@@ -391,18 +397,19 @@ def run(folder, chromium, shots):
         before = player.number('expect text /Canvas/Speed == "no such speed"')
         player.press("/Canvas/Controls/Gas", finger=2)
         time.sleep(2.0)
-        report["free ride fps"] = player.frames_a_second()
+        report["free ride fps"], work = player.frames_a_second()
         after = player.number('expect text /Canvas/Speed == "no such speed"')
         player.release("/Canvas/Controls/Gas", finger=2)
-        print(f"  speed text {before:.0f} -> {after:.0f}; free ride: {report['free ride fps']:.1f} frames a second")
+        print(f"  speed text {before:.0f} -> {after:.0f}; free ride: {report['free ride fps']:.1f} frames a second, "
+              f"{work:.1f} ms of the game's work a frame")
         if not after > before:
             raise Failed(f"the speed text did not rise: {before} then {after}")
         if shots:
             (shots / "freeride.png").write_bytes(
                 base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"]))
 
-        step("back to the menu and into the garage")
-        player.tap("/Canvas/BtnPause")
+        step("the phone's back button pauses, and the pause menu leads to the menu")
+        browser.evaluate("history.back()")
         player.wait_until("expect active /Canvas/PauseMenu/BtnMenu", 5)
         player.tap("/Canvas/PauseMenu/BtnMenu")
         player.wait_until("expect scene menu", 30)
@@ -430,13 +437,24 @@ def run(folder, chromium, shots):
                 base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"]))
 
         step("the page is reloaded and the money is still there")
-        browser.evaluate("new Promise(done => { Module.onSaved = done; _kb_page_hidden(); })", awaited=True)
+        # Written through to the page's storage by the writes themselves, with no flush asked for.
+        player.wait_for("the page's storage has every write", lambda: browser.evaluate(
+            "!Module.kbSaving && !Module.kbSaveAgain") or "still writing", 10)
         browser.call("Page.reload", ignoreCache=True)
         time.sleep(0.5)
         player.wait_for("the game starts again", lambda: browser.evaluate(
             "typeof kerbside === 'object' && kerbside.timing.menuFrame !== null") or browser.console[-3:], 30)
         player.require(f"expect pref money == {money}")
         player.tap_at(640, 360)
+
+        step("the picture follows the page's size, and touches still land")
+        browser.call("Emulation.setDeviceMetricsOverride", width=900, height=700, deviceScaleFactor=1, mobile=False)
+        player.wait_for("the canvas takes the new size", lambda: browser.evaluate(
+            "Module.canvas.width === 900 && Module.canvas.height === 700") or browser.evaluate(
+            "[Module.canvas.width, Module.canvas.height]"), 5)
+        x, y = player.where("/Canvas/MenuPanel/Garage")
+        if not (0 < x < 900 and 0 < y < 700) or abs(x - 450) > 1:
+            raise Failed(f"the garage button is at ({x:.0f}, {y:.0f}) on a 900x700 page")
         player.tap("/Canvas/MenuPanel/Garage")
         player.wait_until("expect scene garage", 30)
         player.wait_until(f'expect text /Canvas/Money has "{money}"', 5)
