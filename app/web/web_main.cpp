@@ -15,6 +15,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -79,7 +80,7 @@ struct WebGame {
   window::WindowHost host;
   std::string sceneShown;
 
-  WebGame(window::WindowSize size)
+  explicit WebGame(window::WindowSize size)
       : content(platform::GameContent::Load(kContent)), frontend(size, kContent), host(frontend, "/tmp") {}
 };
 
