@@ -72,6 +72,13 @@ target_link_options(kerbside_web PRIVATE
   "SHELL:--shell-file ${CMAKE_CURRENT_SOURCE_DIR}/app/web/shell.html"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${KB_WEB_FONT}@${KB_WEB_FONT}")
+# The licences of what the page is built from go beside it.
+add_custom_command(TARGET kerbside_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${KB_WEB_OUTPUT}/licenses"
+  COMMAND ${CMAKE_COMMAND} -E copy_directory "${KB_WEB_PREFIX}/licenses" "${KB_WEB_OUTPUT}/licenses"
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright "${KB_WEB_OUTPUT}/licenses/fonts-dejavu-core.txt"
+  VERBATIM)
+
 # The data file is made at link time: a changed scene or sound links again.
 file(GLOB_RECURSE KB_WEB_CONTENT CONFIGURE_DEPENDS content/*)
 set_property(TARGET kerbside_web APPEND PROPERTY LINK_DEPENDS

@@ -414,9 +414,11 @@ def run(folder, chromium, shots):
         player.wait_until("expect pref car_control_type == 0", 5)
         player.tilt(-4.905)  # the right side down by 30 degrees
         player.wait_until("expect field /Canvas/Controls#MobileButtons.gyroInput > 0.2", 5)
+        player.wait_until("expect field /Cars/Car0#VehicleController.steerInput > 0.2", 5)
         right = player.number("expect field /Canvas/Controls#MobileButtons.gyroInput == 99")
         player.tilt(4.905)
         player.wait_until("expect field /Canvas/Controls#MobileButtons.gyroInput < -0.2", 5)
+        player.wait_until("expect field /Cars/Car0#VehicleController.steerInput < -0.2", 5)
         print(f"  tilted right: tilt input {right:.2f}; tilted left: "
               f"{player.number('expect field /Canvas/Controls#MobileButtons.gyroInput == 99'):.2f}")
         player.tilt(0)

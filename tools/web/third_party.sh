@@ -49,6 +49,9 @@ for p in "${packages[@]}"; do
   echo "$p $(sed -n 's/^Version: //p' "$dsc")"
 done >"$prefix/VERSIONS"
 source_dir() { find "$work/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+# Their licences go out with the page that is built from them.
+mkdir -p "$prefix/licenses"
+for p in "${packages[@]}"; do cp "$(source_dir "$p")/debian/copyright" "$prefix/licenses/$p.txt"; done
 
 cflags=(-O2 -fPIC)
 # One static archive from C files compiled with emcc.
