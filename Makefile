@@ -4,12 +4,12 @@
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev zlib1g-dev \
             libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libgl-dev libgl1-mesa-dri \
-            fonts-dejavu-core xvfb xauth xdotool
+            fonts-dejavu-core xvfb xauth xdotool matchbox-window-manager desktop-file-utils dpkg-dev
 JOBS ?= $(shell nproc)
 # The sudo that deps tries (tests/app/make_deps_test.sh puts stand-ins here).
 SUDO ?= sudo
 
-.PHONY: deps build build-all debug test test-asan test-tsan bench play clean
+.PHONY: deps build build-all debug test test-asan test-tsan bench play clean install package
 
 # Installs the missing packages as root, or through sudo when it needs no
 # password; otherwise it prints the command to run and stops. SKIP_DEPS=1
@@ -76,6 +76,16 @@ bench: build-all
 
 play: build
 	@./app/play.sh
+
+# The program, its content, the desktop entry and the icons under PREFIX
+# (PREFIX=$$HOME/.local needs no root).
+PREFIX ?= /usr/local
+install: build
+	cmake --install build/release --prefix "$(PREFIX)"
+
+# A .deb of the same in build/package/ (CPack), for apt-get install ./FILE.
+package: build
+	cpack --config build/release/CPackConfig.cmake -B build/package
 
 # Fuzzing: each target in fuzz/ runs for FUZZ_SECONDS, built with clang 14
 # (installed only when fuzzing is asked for). New inputs go to

@@ -320,6 +320,7 @@ class Scenario {
     if (verb == "seed") return engine_.random().Seed(*ParseSeed(a[0].text));
     // A recording's keys, clock and frame times: no frame runs.
     if (verb == "press" || verb == "release") return host_.Key(engine_, a[0].text, verb == "press");
+    if (verb == "axis") return host_.Axis(engine_, a[0].text, static_cast<float>(*ParseFinite(a[1].text, -1, 1)));
     if (verb == "clock at") return platform::Clock::StartManual(*ParseUtcTime(a[0].text));
     if (verb == "dt") {
       frameTime_ = *ParseFrameTime(a[0].text);
@@ -596,6 +597,8 @@ void ScenarioHost::Key(Engine& engine, const std::string& name, bool down) {
   if (down) engine.input().SetKeyDown(name);
   else engine.input().SetKeyUp(name);
 }
+
+void ScenarioHost::Axis(Engine& engine, const std::string& name, float value) { engine.input().SetAxis(name, value); }
 
 void ScenarioHost::Screenshot(Engine& engine, const std::filesystem::path& file) { SaveScreenshot(engine, file); }
 

@@ -53,6 +53,8 @@ class ScenarioHost {
   // Reaches the game in the next frame; `screen` is in interface units.
   virtual void Pointer(platform::Engine& engine, PointerAction action, int finger, platform::Vec2 screen);
   virtual void Key(platform::Engine& engine, const std::string& name, bool down);
+  // A gamepad axis (platform/ui/gamepad.h) moved to `value`; seen from the next frame on.
+  virtual void Axis(platform::Engine& engine, const std::string& name, float value);
   // A picture of the current frame.
   virtual void Screenshot(platform::Engine& engine, const std::filesystem::path& file);
   // Runs when there is no script, once the first scene has loaded and its

@@ -3,6 +3,7 @@
 //                 [--dt SECONDS] [--frames N] [--screenshot-dir DIR] [--seed N] [--narrate]
 //   kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]
 //                 [--screenshot-dir DIR] [--size WxH] [--seed N] [--record FILE] [--watch]
+//                 [--fullscreen]
 //   kerbside check [--content DIR]
 //   kerbside --help | --version; COMMAND --help
 // - Options take their value as `--opt value` or `--opt=value`; each is read
@@ -25,6 +26,7 @@
 
 #include "check.h"
 #include "headless.h"
+#include "install_paths.h"
 #include "scenario.h"
 #include "window/desktop_keys.h"
 #include "window/play.h"
@@ -74,6 +76,9 @@ std::string WindowKeys() {
   std::string keys = "Keys in the window:\n";
   for (const window::DesktopKey& key : window::DesktopKeys())
     keys.append("  ").append(key.names).append(": ").append(key.use).append("\n");
+  keys += "A gamepad:\n";
+  for (const window::DesktopKey& control : window::PadControls())
+    keys.append("  ").append(control.names).append(": ").append(control.use).append("\n");
   return keys;
 }
 
@@ -87,11 +92,12 @@ struct Given {
   std::optional<std::string> record;
   bool narrate = false;
   bool watch = false;
+  bool fullscreen = false;
   bool probe = false;
 
   runner::RunOptions ToRunOptions() const {
     runner::RunOptions options;
-    if (content) options.content = *content;
+    options.content = content ? std::filesystem::path(*content) : runner::DefaultContent();
     options.prefs = prefs ? std::filesystem::path(*prefs) : DefaultPrefs();
     options.scene = scene;
     if (script) options.script = *script;
@@ -105,7 +111,7 @@ struct Given {
 };
 
 void AddContent(CLI::App& command, Given& given) {
-  AddRead(command, "--content", "DIR", "the content folder (default content/)", "a folder", ReadText, given.content);
+  AddRead(command, "--content", "DIR", "the content folder (default: the installed content, else content/)", "a folder", ReadText, given.content);
 }
 
 void AddGameOptions(CLI::App& command, const std::string& screenshots, Given& given) {
@@ -150,6 +156,7 @@ void AddPlay(CLI::App& kerbside, Given& given) {
   AddRead(*play, "--record", "FILE", "writes the play as a script that `kerbside run` replays", "a file", ReadText,
           given.record);
   play->add_flag("--watch", given.watch, "loads the scene again when its file changes");
+  play->add_flag("--fullscreen", given.fullscreen, "starts in full screen (F11 or Alt+Enter switches)");
   play->add_flag("--probe", given.probe)->group("");
   play->footer(WindowKeys());
 }
@@ -208,6 +215,7 @@ int Start(int argc, char** argv) {
   play.probe = given.probe;
   if (given.record) play.record = *given.record;
   play.watch = given.watch;
+  play.fullscreen = given.fullscreen;
   if (given.size) play.size = *given.size;
   return window::Play(play, std::cout, std::cerr);
 }

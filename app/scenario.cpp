@@ -1,3 +1,4 @@
+#include "platform/ui/gamepad.h"
 #include "scenario.h"
 
 #include <algorithm>
@@ -168,6 +169,12 @@ const std::map<std::string, ArgCheck>& Steps() {
       {"key down", Count(1)},
       {"key up", Count(1)},
       {"press", Count(1)},
+      {"axis", Count(2, [](auto& a) {
+         return platform::pad::IsAxis(a[0].text) && !a[1].quoted && ParseFinite(a[1].text, -1, 1)
+                    ? ""
+                    : "expects NAME VALUE: a pad axis (\"Pad Left X\", \"Pad Left Y\", \"Pad Left Trigger\", "
+                      "\"Pad Right Trigger\") and a number from -1 to 1";
+       })},
       {"release", Count(1)},
       {"clock at", One([](const Token& t) { return !t.quoted && ParseUtcTime(t.text); },
                        "TIME must be a UTC time such as 2026-12-24T18:00:00.250Z")},

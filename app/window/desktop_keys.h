@@ -16,8 +16,12 @@ struct DesktopKey {
 };
 
 std::span<const DesktopKey> DesktopKeys();
+// A gamepad's buttons and sticks, in the same form.
+std::span<const DesktopKey> PadControls();
 
 // "F12": a screenshot into the screenshot folder.
 constexpr std::string_view kScreenshotKey = "F12";
+// "F11" (or Alt+Enter): full screen or a window.
+constexpr std::string_view kFullscreenToggleKey = "F11";
 
 }  // namespace window

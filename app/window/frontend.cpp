@@ -3,6 +3,7 @@
 #include "window/gl.h"
 
 #include "platform/engine/engine.h"
+#include "platform/ui/navigation.h"
 #include "platform/ui/ui.h"
 #include "screenshot.h"
 
@@ -29,7 +30,10 @@ void Frontend::Draw(platform::Engine& engine) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   world_.Draw(engine, letterbox.openGlRect());
   interface_.Draw(engine, letterbox);
-  std::vector<Panel> panels = NoticePanels(notice_, letterbox.canvasSize());
+  std::vector<Panel> panels;
+  if (const platform::GameObject* focus = engine.navigation().focused())
+    if (const auto rect = engine.ui().ScreenRectOf(*focus)) panels = FocusPanels(*rect);
+  for (Panel& panel : NoticePanels(notice_, letterbox.canvasSize())) panels.push_back(std::move(panel));
   for (Panel& panel : advert_.Panels(letterbox.canvasSize())) panels.push_back(std::move(panel));
   interface_.DrawPanels(panels, letterbox);
   texts_.EndFrame();
@@ -65,6 +69,22 @@ std::vector<std::string> Lines(const std::string& text, size_t length) {
 }
 
 }  // namespace
+
+std::vector<Panel> FocusPanels(const platform::ScreenRect& rect) {
+  constexpr float kLine = 5, kGap = 3;
+  constexpr platform::Color kFocus{1.0f, 0.85f, 0.1f, 1};
+  const platform::Vec2 outer = rect.size + platform::Vec2{2 * (kGap + kLine), 2 * (kGap + kLine)};
+  const platform::Vec2 c = rect.centre;
+  const float dx = (outer.x - kLine) / 2, dy = (outer.y - kLine) / 2;
+  auto edge = [&](platform::Vec2 centre, platform::Vec2 size) {
+    Panel panel;
+    panel.rect = {centre, size};
+    panel.colour = kFocus;
+    return panel;
+  };
+  return {edge({c.x, c.y + dy}, {outer.x, kLine}), edge({c.x, c.y - dy}, {outer.x, kLine}),
+          edge({c.x - dx, c.y}, {kLine, outer.y}), edge({c.x + dx, c.y}, {kLine, outer.y})};
+}
 
 std::vector<Panel> NoticePanels(const std::string& text, platform::Vec2 canvasSize) {
   if (text.empty()) return {};

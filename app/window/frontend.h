@@ -1,6 +1,7 @@
 #pragma once
 // What the player sees, drawn from the engine's state after a frame: the
-// world through the main camera, then the interface over it, then an advert
+// world through the main camera, then the interface over it with the
+// gamepad's focus framed, then an advert
 // the SDK shows over everything, all in the same letterboxed picture (bars
 // black). Holds the window and everything drawn into it; the engine is only
 // read.
@@ -58,6 +59,10 @@ class Frontend {
   AdvertScreen advert_;
   std::string notice_;
 };
+
+// A frame around the widget the gamepad's focus is on (`rect`), over the
+// interface.
+std::vector<Panel> FocusPanels(const platform::ScreenRect& rect);
 
 // The panels that show `text` at the foot of a canvas of `canvasSize`.
 std::vector<Panel> NoticePanels(const std::string& text, platform::Vec2 canvasSize);

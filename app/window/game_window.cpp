@@ -72,6 +72,11 @@ int GameWindow::refreshRate() const {
   return 60;
 }
 
+void GameWindow::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+  else SDL_Log("kerbside: cannot switch to %s: %s", fullscreen ? "full screen" : "a window", SDL_GetError());
+}
+
 void GameWindow::Present() { SDL_GL_SwapWindow(window_); }
 
 std::vector<uint8_t> GameWindow::ReadPixels() const {

@@ -40,6 +40,10 @@ class GameWindow {
   // Frames a second of the display the window is on; 60 when it does not say.
   int refreshRate() const;
 
+  // Full screen at the desktop's own size, or back to the window it was.
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return fullscreen_; }
+
   void Present();
   // The frame drawn but not yet presented, 8-bit RGB, top row first.
   std::vector<uint8_t> ReadPixels() const;
@@ -47,6 +51,7 @@ class GameWindow {
  private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  bool fullscreen_ = false;
 };
 
 // Holds a loop to one frame per period: Wait returns at the next deadline.

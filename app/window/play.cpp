@@ -55,6 +55,7 @@ int Play(PlayOptions options, std::ostream& out, std::ostream& err) {
     Frontend frontend(options.size, options.run.content);
     WindowHost host(frontend, options.run.screenshotDir.value_or("."));
     if (recorder) host.Record(*recorder);
+    if (options.fullscreen) host.StartFullscreen();
     if (watcher) host.Watch(*watcher, err);
     return runner::RunScenario(options.run, host, out, err);
   } catch (const WindowError& e) {

@@ -2,6 +2,7 @@
 // `kerbside play`: the game in a desktop window.
 //   kerbside play [--content DIR] [--prefs FILE] [--scene NAME] [--script FILE]
 //                 [--screenshot-dir DIR] [--size WxH] [--seed N] [--record FILE] [--watch]
+//                 [--fullscreen]
 // - Starts at the content's first scene (the splash) unless --scene says
 //   otherwise; a script loads its own scenes, as with `run`.
 // - Without a display (neither DISPLAY nor WAYLAND_DISPLAY set) it says so
@@ -16,6 +17,7 @@
 //   the window opens.
 // - --watch loads the current scene again when its file changes (see
 //   WindowHost), telling on stderr.
+// - --fullscreen starts in full screen (see display_mode.h).
 // - --probe opens no game: exit 0 when a window can be opened here, 1 when not.
 
 #include <filesystem>
@@ -32,6 +34,7 @@ struct PlayOptions {
   WindowSize size;
   std::optional<std::filesystem::path> record;
   bool watch = false;
+  bool fullscreen = false;
   bool probe = false;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/data/prefs_store.h"
 #include "platform/services/clock.h"
 #include "scenario.h"
+#include "window/display_mode.h"
 
 namespace window {
 namespace {
@@ -106,6 +107,8 @@ void Recorder::Pointer(PointerAction action, int finger, platform::Vec2 at) {
 
 void Recorder::Key(const std::string& name, bool down) { Line((down ? "press " : "release ") + Word(name)); }
 
+void Recorder::Axis(const std::string& name, float value) { Line("axis " + Word(name) + " " + Number(value)); }
+
 void Recorder::AdvertEnded(platform::ShowOutcome outcome) {
   Line(outcome == platform::ShowOutcome::Watched ? "ads end watched" : "ads end skipped");
 }
@@ -182,6 +185,7 @@ void Recorder::WriteChangedKeys() {
   for (const auto& [key, value] : StoredKeys()) {
     const auto before = storedAtStart_.find(key);
     if (before != storedAtStart_.end() && before->second == value) continue;
+    if (key == kFullscreenKey) continue;
     if (std::holds_alternative<std::string>(value) &&
         std::get<std::string>(value).find_first_of("\r\n") != std::string::npos)
       continue;

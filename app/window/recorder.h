@@ -7,7 +7,8 @@
 //   the first frame;
 // - the input as it reached the engine, each event as the step that makes it
 //   in the same frame without running one (`down at X Y [finger N]`,
-//   `move at`, `up at` in interface units, `press NAME`, `release NAME`),
+//   `move at`, `up at` in interface units, `press NAME`, `release NAME`,
+//   `axis NAME VALUE` for a gamepad's stick or trigger),
 //   `frames N` between them and `dt S` where the frame time changes;
 // - `ads end watched|skipped` where the player let an advert run out or
 //   closed it, `web answer ok|fail` where the game was let see a web
@@ -16,7 +17,9 @@
 // - after every second of play, the checks a tester would look at: the
 //   scene, the money when the store holds it, the tank once the game has
 //   read it, and the player car's position while there is one; at the end
-//   the same checks and every stored key that changed.
+//   the same checks and every stored key that changed, but those the window
+//   keeps for itself ("Fullscreen"), which a replay without a window does
+//   not write.
 // Numbers are written so that they read back as the same numbers. Lines go
 // to the file as they are made; Finish (or the destructor, without the last
 // checks) closes it.
@@ -59,6 +62,7 @@ class Recorder {
   void SceneLoaded(const std::string& name, double frameTime);
   void Pointer(PointerAction action, int finger, platform::Vec2 at);
   void Key(const std::string& name, bool down);
+  void Axis(const std::string& name, float value);
   void AdvertEnded(platform::ShowOutcome outcome);
   void WebAnswered(bool succeeded);
   // After each frame, with the time it ran.

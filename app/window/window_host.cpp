@@ -5,16 +5,21 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <iostream>
+#include <string_view>
+#include <algorithm>
 #include <ostream>
 
 #include "platform/ads/ad_sdk.h"
 #include "platform/engine/engine.h"
 #include "platform/services/clock.h"
 #include "platform/services/http.h"
+#include "platform/ui/gamepad.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "scenario_hooks.h"
 #include "window/desktop_keys.h"
+#include "window/display_mode.h"
 #include "platform/engine/scene_file.h"
 #include "window/frame_timer.h"
 #include "window/frontend.h"
@@ -37,10 +42,59 @@ SDL_Event WindowEvent(Uint32 type, Uint32 windowId) {
   return event;
 }
 
+// The pad's buttons the game hears, under their names as keys.
+std::string_view PadButtonName(Uint8 button) {
+  namespace pad = platform::pad;
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return pad::kA;
+    case SDL_CONTROLLER_BUTTON_B: return pad::kB;
+    case SDL_CONTROLLER_BUTTON_X: return pad::kX;
+    case SDL_CONTROLLER_BUTTON_Y: return pad::kY;
+    case SDL_CONTROLLER_BUTTON_BACK: return pad::kBack;
+    case SDL_CONTROLLER_BUTTON_START: return pad::kStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return pad::kLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return pad::kRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return pad::kUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return pad::kDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return pad::kLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return pad::kRight;
+    default: return "";
+  }
+}
+
+// The pad's axes the game hears, y turned so that up is positive.
+std::string_view PadAxisName(Uint8 axis, float& sign) {
+  namespace pad = platform::pad;
+  sign = 1;
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return pad::kLeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY: sign = -1; return pad::kLeftY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return pad::kLeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return pad::kRightTrigger;
+    default: return "";
+  }
+}
+
+void SayNoPads() {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::cerr << "kerbside: no gamepads (" << SDL_GetError() << ")\n";
+}
+
 }  // namespace
 
 WindowHost::WindowHost(Frontend& frontend, std::filesystem::path screenshotFolder)
-    : frontend_(frontend), screenshotFolder_(std::move(screenshotFolder)), sound_(frontend.contentFolder() / "audio") {}
+    : frontend_(frontend), screenshotFolder_(std::move(screenshotFolder)), sound_(frontend.contentFolder() / "audio") {
+  // Controllers already plugged in arrive as events, as later ones do.
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!padsStarted_) SayNoPads();
+}
+
+WindowHost::~WindowHost() {
+  for (const auto& [id, controller] : pads_) SDL_GameControllerClose(controller);
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 // ---- frames ----------------------------------------------------------------------
 
@@ -101,6 +155,7 @@ void WindowHost::EndPlay(platform::Engine& engine) {
 }
 
 void WindowHost::Starting(platform::Engine& engine) {
+  if (startFullscreen_ || StoredFullscreen()) frontend_.window().SetFullscreen(true);
   if (!recorder_) return;
   // On a whole millisecond, which the recording's `clock at` writes exactly.
   platform::Clock::StartManual(std::chrono::floor<std::chrono::milliseconds>(platform::Clock::UtcNow()));
@@ -170,6 +225,8 @@ void WindowHost::Key(platform::Engine& engine, const std::string& name, bool dow
   SDL_PushEvent(&event);
 }
 
+void WindowHost::Axis(platform::Engine& engine, const std::string& name, float value) { AxisToGame(engine, name, value); }
+
 void WindowHost::Screenshot(platform::Engine& engine, const std::filesystem::path& file) {
   frontend_.SaveFrame(engine, file);
 }
@@ -195,6 +252,11 @@ void WindowHost::Handle(platform::Engine& engine, const SDL_Event& event) {
     case SDL_FINGERUP: HandleTouch(engine, event.tfinger, event.type); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(engine, event.key); break;
+    case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: ClosePad(engine, event.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: HandlePadButton(engine, event.cbutton); break;
+    case SDL_CONTROLLERAXISMOTION: HandlePadAxis(engine, event.caxis); break;
     default: break;
   }
 }
@@ -266,14 +328,79 @@ void WindowHost::HandleKey(platform::Engine& engine, const SDL_KeyboardEvent& ke
   const std::string name = SDL_GetKeyName(key.keysym.sym);
   if (name.empty()) return;
   const bool down = key.type == SDL_KEYDOWN;
-  if (name == kScreenshotKey) {
-    if (down) frontend_.SaveFrame(engine, NextScreenshotFile());
-    return;
-  }
+  if (HandleWindowKey(engine, key, name)) return;
   if (down && frontend_.advert().showing()) return;
   if (down) keysHeld_.insert(name);
   else keysHeld_.erase(name);
   KeyToGame(engine, name, down);
+}
+
+// The window's own keys: true when `name` was one.
+bool WindowHost::HandleWindowKey(platform::Engine& engine, const SDL_KeyboardEvent& key, const std::string& name) {
+  const bool down = key.type == SDL_KEYDOWN;
+  if (name == kScreenshotKey) {
+    if (down) frontend_.SaveFrame(engine, NextScreenshotFile());
+    return true;
+  }
+  const bool altEnter = (name == "Return" || name == "Keypad Enter") && (key.keysym.mod & KMOD_ALT) != 0;
+  if (name == kFullscreenToggleKey || (altEnter && down)) {
+    if (down) ToggleFullscreen();
+    return true;
+  }
+  return false;
+}
+
+void WindowHost::ToggleFullscreen() {
+  GameWindow& window = frontend_.window();
+  window.SetFullscreen(!window.fullscreen());
+  StoreFullscreen(window.fullscreen());
+}
+
+// ---- gamepads -------------------------------------------------------------------
+
+void WindowHost::OpenPad(int deviceIndex) {
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  if (pads_.count(id)) return;
+  if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) pads_[id] = controller;
+  else std::cerr << "kerbside: cannot open the gamepad " << deviceIndex << " (" << SDL_GetError() << ")\n";
+}
+
+void WindowHost::ClosePad(platform::Engine& engine, SDL_JoystickID pad) {
+  auto known = pads_.find(pad);
+  if (known == pads_.end()) return;
+  SDL_GameControllerClose(known->second);
+  pads_.erase(known);
+  // What the pad held is let go; another pad still plugged in goes on from rest.
+  LetGoOfPads(engine);
+}
+
+void WindowHost::HandlePadButton(platform::Engine& engine, const SDL_ControllerButtonEvent& button) {
+  const std::string_view name = PadButtonName(button.button);
+  if (name.empty() || !pads_.count(button.which)) return;
+  const bool down = button.type == SDL_CONTROLLERBUTTONDOWN;
+  if (down && frontend_.advert().showing()) return;
+  const std::string key(name);
+  if (down == (padButtonsHeld_.count(key) > 0)) return;
+  if (down) padButtonsHeld_.insert(key);
+  else padButtonsHeld_.erase(key);
+  KeyToGame(engine, key, down);
+}
+
+void WindowHost::HandlePadAxis(platform::Engine& engine, const SDL_ControllerAxisEvent& axis) {
+  float sign = 1;
+  const std::string_view name = PadAxisName(axis.axis, sign);
+  if (name.empty() || !pads_.count(axis.which)) return;
+  const float raw = std::clamp(static_cast<float>(axis.value) / SDL_JOYSTICK_AXIS_MAX, -1.0f, 1.0f) * sign;
+  const float value = std::round(raw * 100) / 100;
+  if (frontend_.advert().showing() && value != 0) return;
+  AxisToGame(engine, std::string(name), value);
+}
+
+void WindowHost::LetGoOfPads(platform::Engine& engine) {
+  for (const std::string& name : padButtonsHeld_) KeyToGame(engine, name, false);
+  padButtonsHeld_.clear();
+  for (const auto& [name, value] : std::map<std::string, float>(padAxes_))
+    if (value != 0) AxisToGame(engine, name, 0);
 }
 
 void WindowHost::PressAdvert(platform::Engine& engine, platform::Vec2 at) {
@@ -283,6 +410,7 @@ void WindowHost::PressAdvert(platform::Engine& engine, platform::Vec2 at) {
 void WindowHost::LetGo(platform::Engine& engine) {
   for (const std::string& name : keysHeld_) KeyToGame(engine, name, false);
   keysHeld_.clear();
+  LetGoOfPads(engine);
   if (mouseDown_) ToGame(engine, PointerAction::Up, 0, mouseAt_);
   mouseDown_ = false;
   for (const auto& [finger, pointer] : fingers_) ToGame(engine, PointerAction::Up, pointer, fingerAt_[finger]);
@@ -298,6 +426,14 @@ void WindowHost::ToGame(platform::Engine& engine, PointerAction action, int fing
 void WindowHost::KeyToGame(platform::Engine& engine, const std::string& name, bool down) {
   if (recorder_) recorder_->Key(name, down);
   runner::ScenarioHost::Key(engine, name, down);
+}
+
+void WindowHost::AxisToGame(platform::Engine& engine, const std::string& name, float value) {
+  auto heard = padAxes_.find(name);
+  if (heard != padAxes_.end() && heard->second == value) return;
+  padAxes_[name] = value;
+  if (recorder_) recorder_->Axis(name, value);
+  runner::ScenarioHost::Axis(engine, name, value);
 }
 
 // ---- watched scene files ---------------------------------------------------------

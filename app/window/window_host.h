@@ -11,8 +11,17 @@
 //   held until it repeats is still one press. F12 saves the frame into the
 //   screenshot folder as kerbside-YYYYMMDD-HHMMSS.png (-2, -3, ... for more
 //   in the same second) and does not reach the game.
-// - When the window loses the keyboard, the keys held and the mouse are let
-//   go, so nothing stays pressed while the player is elsewhere.
+// - F11 and Alt+Enter switch between the window and full screen, keeping
+//   the choice (display_mode.h); neither reaches the game.
+// - Gamepads, through SDL's game controller API: every controller plugged
+//   in, before play or during it, is opened, and one pulled out is let go.
+//   Its buttons reach the game's input as keys ("Pad A", ... see
+//   platform/ui/gamepad.h) as the keyboard's do; the left stick and the
+//   triggers as axes, to the hundredth, each change once. The right stick
+//   is not used.
+// - When the window loses the keyboard, the keys held, the pad's buttons and
+//   axes and the mouse are let go, so nothing stays pressed while the player
+//   is elsewhere.
 // Adverts: without a script, the advertising SDK's adverts are shown to the
 // player on the frontend's advert screen, and the player decides how they
 // end (a script keeps its `ads show` outcomes). While one is shown it takes
@@ -56,6 +65,7 @@
 #include <string>
 
 #include <SDL_events.h>
+#include <SDL_gamecontroller.h>
 
 #include "headless.h"
 #include "window/advert_screen.h"
@@ -74,10 +84,19 @@ class WindowHost : public runner::ScenarioHost {
   static constexpr int kFingers = 10;  // pointer 0 is the mouse
 
   WindowHost(Frontend& frontend, std::filesystem::path screenshotFolder);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Starts in full screen, whatever the store says (play --fullscreen).
+  void StartFullscreen() { startFullscreen_ = true; }
+  // The gamepads open now.
+  int gamepads() const { return static_cast<int>(pads_.size()); }
 
   void Frame(platform::Engine& engine, double dt) override;
   void Pointer(platform::Engine& engine, PointerAction action, int finger, platform::Vec2 screen) override;
   void Key(platform::Engine& engine, const std::string& name, bool down) override;
+  void Axis(platform::Engine& engine, const std::string& name, float value) override;
   void Screenshot(platform::Engine& engine, const std::filesystem::path& file) override;
   void PlayOn(platform::Engine& engine) override;
   // PlayOn in three pieces, for a loop that someone else drives (the
@@ -106,11 +125,19 @@ class WindowHost : public runner::ScenarioHost {
   void HandleMouse(platform::Engine& engine, const SDL_Event& event);
   void HandleTouch(platform::Engine& engine, const SDL_TouchFingerEvent& touch, Uint32 type);
   void HandleKey(platform::Engine& engine, const SDL_KeyboardEvent& key);
+  bool HandleWindowKey(platform::Engine& engine, const SDL_KeyboardEvent& key, const std::string& name);
+  void ToggleFullscreen();
+  void OpenPad(int deviceIndex);
+  void ClosePad(platform::Engine& engine, SDL_JoystickID pad);
+  void HandlePadButton(platform::Engine& engine, const SDL_ControllerButtonEvent& button);
+  void HandlePadAxis(platform::Engine& engine, const SDL_ControllerAxisEvent& axis);
+  void LetGoOfPads(platform::Engine& engine);
   void PressAdvert(platform::Engine& engine, platform::Vec2 at);
   void LetGo(platform::Engine& engine);
   // Everything the window hands the game goes through these two.
   void ToGame(platform::Engine& engine, PointerAction action, int finger, platform::Vec2 at);
   void KeyToGame(platform::Engine& engine, const std::string& name, bool down);
+  void AxisToGame(platform::Engine& engine, const std::string& name, float value);
   void FollowSceneFiles(platform::Engine& engine, double dt);
   void ReloadScene(platform::Engine& engine, const std::string& scene, double dt);
   void CheckScene(const std::string& scene);
@@ -133,6 +160,11 @@ class WindowHost : public runner::ScenarioHost {
   std::map<SDL_FingerID, int> fingers_;  // finger -> pointer
   std::map<SDL_FingerID, platform::Vec2> fingerAt_;
   std::set<std::string> keysHeld_;
+  bool startFullscreen_ = false;
+  bool padsStarted_ = false;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  std::set<std::string> padButtonsHeld_;
+  std::map<std::string, float> padAxes_;  // as the game last heard them
   Recorder* recorder_ = nullptr;
   bool firstSceneRecorded_ = false;
   SceneWatcher* watcher_ = nullptr;

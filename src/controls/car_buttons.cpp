@@ -6,6 +6,7 @@
 #include "controls/cockpit_support.h"
 #include "controls/horn.h"
 #include "platform/core/fields.h"
+#include "platform/ui/gamepad.h"
 #include "platform/ui/input.h"
 #include "scenes/game_controller2.h"
 #include "platform/engine/engine.h"
@@ -18,18 +19,20 @@ namespace {
 // where there is one, then the car's lamps.
 struct LightKey {
   std::string_view key;
+  std::string_view padButton;  // "" for none
   void (GameController2::*freeRide)();
   void (CarButtons::*lamps)();
 };
 
 constexpr LightKey kLightKeys[] = {
-    {"L", &GameController2::OnBtnFrontLight, &CarButtons::OnBtnFrontLight},
-    {"Q", &GameController2::OnBtnLeftLight, &CarButtons::OnBtnOnLeftLight},
-    {"E", &GameController2::OnBtnRightLight, &CarButtons::OnBtnOnRightLight},
-    {"X", &GameController2::OnBtnEmergency, &CarButtons::OnBtnEmergencyLight},
+    {"L", "", &GameController2::OnBtnFrontLight, &CarButtons::OnBtnFrontLight},
+    {"Q", platform::pad::kLeftShoulder, &GameController2::OnBtnLeftLight, &CarButtons::OnBtnOnLeftLight},
+    {"E", platform::pad::kRightShoulder, &GameController2::OnBtnRightLight, &CarButtons::OnBtnOnRightLight},
+    {"X", platform::pad::kBack, &GameController2::OnBtnEmergency, &CarButtons::OnBtnEmergencyLight},
 };
 
 constexpr std::string_view kHornKey = "H";
+constexpr std::string_view kHornPadButton = platform::pad::kB;
 
 }  // namespace
 
@@ -56,16 +59,22 @@ void CarButtons::OnFrame() { ReadKeys(); }
 
 void CarButtons::ReadKeys() {
   const platform::Input& input = engine().input();
+  // The pad's buttons work the car only while it drives (PadDrives): in a
+  // menu they move the focus instead.
+  const bool pad = PadDrives(engine());
+  auto down = [&](std::string_view key, std::string_view padButton) {
+    return input.GetKeyDown(key) || (pad && !padButton.empty() && input.GetKeyDown(padButton));
+  };
   // Letting go stops the horn even once the car stopped listening.
-  if (input.GetKeyUp(kHornKey)) OnBtnHornUp();
+  if (input.GetKeyUp(kHornKey) || input.GetKeyUp(kHornPadButton)) OnBtnHornUp();
   if (!CarDrivenByPlayer(curCar.get())) return;
   GameController2* freeRide = GetComponent<GameController2>();
   for (const LightKey& light : kLightKeys) {
-    if (!input.GetKeyDown(light.key)) continue;
+    if (!down(light.key, light.padButton)) continue;
     if (freeRide) (freeRide->*light.freeRide)();
     (this->*light.lamps)();
   }
-  if (input.GetKeyDown(kHornKey)) OnBtnHornDown();
+  if (down(kHornKey, kHornPadButton)) OnBtnHornDown();
 }
 
 CarLights* CarButtons::Lights() const { return curCar ? curCar->GetComponent<CarLights>() : nullptr; }

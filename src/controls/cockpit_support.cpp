@@ -6,8 +6,15 @@
 #include "scenes/game_controller.h"
 #include "scenes/game_controller2.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/navigation.h"
 
 namespace game {
+namespace {
+
+// A frozen game's time scale is 1e-9; anything this low counts as frozen.
+constexpr float kFrozenBelow = 1e-3f;
+
+}  // namespace
 
 platform::GameObject* PlayerCarOf(const platform::GameObject& main) {
   if (const auto* freeRide = main.GetComponent<GameController2>()) return freeRide->GetPlayerCar();
@@ -42,5 +49,9 @@ void PointNeedle(platform::Transform& needle, float value, float top, int minAng
   const float angle = static_cast<float>(minAngle) + static_cast<float>(maxAngle - minAngle) * t;
   needle.SetLocalRotation(platform::Quat::Euler(0, 0, -angle));
 }
+
+bool GameFrozen(const platform::World& world) { return world.time().timeScale() < kFrozenBelow; }
+
+bool PadDrives(platform::Engine& engine) { return !engine.navigation().active(); }
 
 }  // namespace game

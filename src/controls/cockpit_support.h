@@ -27,6 +27,12 @@ bool CarDrivenByPlayer(const platform::GameObject* car);
 // controller does (a car a mission handed the wheel to); none without either.
 platform::GameObject* FindDrivenCar(platform::Engine& engine);
 
+// The game is frozen (time scale 1e-9: paused, or a panel over it).
+bool GameFrozen(const platform::World& world);
+// The gamepad drives the car this frame: the interface's navigation left it
+// alone (see Navigation::TakePad).
+bool PadDrives(platform::Engine& engine);
+
 // Points a needle for `value` on a dial whose needle stands at `minAngle`
 // degrees for 0 and at `maxAngle` for `top` and above (a negative value
 // counts as its size): the needle's local rotation becomes -angle about z.

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/core/fields.h"
+#include "controls/cockpit_support.h"
+#include "platform/ui/gamepad.h"
 #include "platform/ui/input.h"
+#include "platform/ui/navigation.h"
 #include "platform/ui/key_axes.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/engine/engine.h"
@@ -70,6 +73,7 @@ void MobileButtons::OnFrame() {
   handbrakeInput = GetInput(handbrakeButton);
   NOSInput = std::clamp(GetInput(NOSButton) * kNosFactor, 1.0f, kNosFactor);
   AddKeys();
+  AddPad();
 }
 
 void MobileButtons::AddKeys() {
@@ -83,6 +87,22 @@ void MobileButtons::AddKeys() {
   if (input.GetKey(kHandbrakeKey)) handbrakeInput = 1;
   if (input.GetKey(kBoostKey)) NOSInput = kNosFactor;
   if (input.GetKeyDown(kCameraKey)) ChangeCamera();
+}
+
+void MobileButtons::AddPad() {
+  namespace pad = platform::pad;
+  platform::Navigation& navigation = engine().navigation();
+  if (!GameFrozen(world())) navigation.TakePad();
+  if (navigation.active()) return;
+  const platform::Input& input = engine().input();
+  gasInput = std::max(gasInput, pad::ReadPadAxis(input, pad::kRightTrigger));
+  brakeInput = std::max(brakeInput, pad::ReadPadAxis(input, pad::kLeftTrigger));
+  const float stick = pad::ReadPadAxis(input, pad::kLeftX);
+  leftInput = std::max(leftInput, -stick);
+  rightInput = std::max(rightInput, stick);
+  if (input.GetKey(pad::kA)) handbrakeInput = 1;
+  if (input.GetKey(pad::kX)) NOSInput = kNosFactor;
+  if (input.GetKeyDown(pad::kY)) ChangeCamera();
 }
 
 float MobileButtons::GetInput(const platform::Ref<platform::VehicleButtonControl>& button) {

@@ -16,6 +16,11 @@
 // - Space holds the handbrake fully, Left Shift the boost fully;
 // - C, on the frame it goes down, switches the camera as the panel's camera
 //   button does.
+// A gamepad adds in the same way: the right trigger gas, the left trigger
+// brake (and reverse), the left stick the arrows (graded, past its dead
+// zone), A the handbrake, X the boost, Y the camera. While the game runs
+// (not frozen) the panel takes the pad from the interface's navigation
+// every frame, so a paused game's menus answer the pad instead.
 // A panel that is switched off reads no keys, as it reads no controls, so
 // only the shown panel of a scene answers them.
 
@@ -79,6 +84,7 @@ class MobileButtons : public platform::Behaviour {
  private:
   platform::VehicleSettings& Settings();
   void AddKeys();
+  void AddPad();
   platform::Ref<platform::Transform> MakeHomeMarker(const platform::Ref<platform::VehicleButtonControl>& button);
   void PlaceButtons(const platform::Ref<platform::Transform>& brakePlace,
                     const platform::Ref<platform::Transform>& handbrakePlace);

@@ -2,6 +2,7 @@
 
 #include "ads/ads_types.h"
 #include "game/game_types.h"
+#include "menu/master_volume.h"
 #include "platform/engine/engine.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void Boot(platform::Engine& engine) {
   RegisterAllTypes();
   BootAds(engine);
+  MasterVolume::Boot(engine);
 }
 
 }  // namespace game

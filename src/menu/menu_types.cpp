@@ -1,3 +1,5 @@
+#include "menu/master_volume.h"
+#include "menu/sound_settings.h"
 #include "menu/menu_types.h"
 
 #include "menu/bring_to_top.h"
@@ -24,6 +26,8 @@ void RegisterMenuTypes() {
   platform::RegisterType<LevelButtonReceiver>();
   platform::RegisterType<LevelLoader>();
   platform::RegisterType<ExitByEscBtn>();
+  platform::RegisterType<MasterVolume>();
+  platform::RegisterType<SoundSettings>();
   platform::RegisterType<Utils>();
   platform::RegisterType<ScreenFader1>();
   platform::RegisterType<Patches>();

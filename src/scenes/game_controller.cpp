@@ -8,6 +8,7 @@
 #include "controls/toggle_controls.h"
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
+#include "platform/ui/gamepad.h"
 #include "platform/ui/input.h"
 #include "platform/physics/physics.h"
 #include "platform/data/prefs_store.h"
@@ -87,7 +88,10 @@ void GameController::OnFirstFrame() {
 }
 
 void GameController::OnFrame() {
-  if (engine().input().GetKeyDown("Escape") && guiCtrl && !guiCtrl->ShowAnything()) SetPause();
+  // The pad's Start pauses and resumes as the back key does.
+  const platform::Input& input = engine().input();
+  const bool pause = input.GetKeyDown("Escape") || input.GetKeyDown(platform::pad::kStart);
+  if (pause && guiCtrl && !guiCtrl->ShowAnything()) SetPause();
   if (calcSpeed) CalcSpeed();
 }
 

@@ -6,6 +6,7 @@
 #include "controls/mobile_buttons.h"
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
+#include "platform/ui/gamepad.h"
 #include "platform/ui/input.h"
 #include "platform/physics/physics.h"
 #include "platform/data/prefs_store.h"
@@ -68,7 +69,8 @@ void GameController2::OnFirstFrame() {
 }
 
 void GameController2::OnFrame() {
-  if (engine().input().GetKeyDown("Escape")) SetPause();
+  // The pad's Start pauses and resumes as the back key does.
+  if (engine().input().GetKeyDown("Escape") || engine().input().GetKeyDown(platform::pad::kStart)) SetPause();
   FeedControls();
   CalcSpeed();
 }

@@ -343,9 +343,13 @@ TEST_F(RecordedPlay, AWebAnswerReachesTheReplayInTheFrameThePlaySawIt) {
   withChecks(folder_ / "late.txt", true);
   EXPECT_EQ(Replay(folder_ / "late.txt", folder_ / "late.db", &printed, content), 1) << printed;
   EXPECT_NE(printed.find("expect active /Canvas/DialogNoConnection"), std::string::npos) << printed;
-  // Never answered, the request waits unseen: the dialog does not open.
+  // Never answered, the request waits unseen: the dialog does not open. (The
+  // answer moves to the script's end, where nothing follows it: a script
+  // with no `web answer` step at all would send the request to the real
+  // network, whose quick failure a slow replay could see in time.)
   WriteWithout(folder_ / "exact.txt", folder_ / "unanswered.txt",
                LineStarting(Read(folder_ / "exact.txt"), "web answer fail"));
+  std::ofstream(folder_ / "unanswered.txt", std::ios::app) << "web answer fail\n";
   EXPECT_EQ(Replay(folder_ / "unanswered.txt", folder_ / "unanswered.db", &printed, content), 1) << printed;
   EXPECT_NE(printed.find("expect active /Canvas/DialogNoConnection"), std::string::npos) << printed;
 }

@@ -9,6 +9,7 @@
 #include "platform/render/rendering.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/input.h"
+#include "platform/ui/navigation.h"
 #include "platform/ui/ui.h"
 
 namespace platform {
@@ -18,6 +19,7 @@ Engine::Engine()
       input_(std::make_unique<Input>(*this)),
       audio_(std::make_unique<Audio>(*this)),
       interface_(std::make_unique<Interface>(*this, *input_)),
+      navigation_(std::make_unique<Navigation>(*interface_, *input_)),
       rendering_(std::make_unique<Rendering>(*this)),
       assets_(std::make_unique<Assets>(*this)),
       tweens_(std::make_unique<Tweens>(*this)) {
@@ -25,6 +27,7 @@ Engine::Engine()
   ProvideSubsystem(*input_);
   ProvideSubsystem(*audio_);
   ProvideSubsystem(*interface_);
+  ProvideSubsystem(*navigation_);
   ProvideSubsystem(*rendering_);
   ProvideSubsystem(*assets_);
   ProvideSubsystem(*tweens_);
@@ -52,6 +55,7 @@ void Engine::Frame(double realDeltaTime) {
 
   // Presses reach their widgets before the every-frame calls read the controls.
   interface_->ProcessPointerEvents();
+  navigation_->Update();
   RunFirstFrames();
 
   RunFrameCalls();

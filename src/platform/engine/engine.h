@@ -9,7 +9,8 @@
 //  3. physics steps at the fixed scaled step, each followed by its trigger
 //     and collision events; at most Time::kMaxPhysicsSteps a frame, the
 //     scaled time beyond them is dropped (time.h);
-//  4. pointer events queued since the last frame reach their widgets;
+//  4. pointer events queued since the last frame reach their widgets, then
+//     the gamepad's moves of the focus (navigation.h);
 //  5. first-frame calls of components enabled during 3 and 4;
 //  6. every-frame calls;
 //  7. scheduled calls that fell due (scaled time);
@@ -43,6 +44,7 @@ class Interface;
 class Rendering;
 class Assets;
 class Tweens;
+class Navigation;
 class Engine;
 
 // Builds a scene's objects. Objects made while a scene is built take no part
@@ -88,6 +90,7 @@ class Engine : public World {
   Input& input() { return *input_; }
   Audio& audio() { return *audio_; }
   Interface& ui() { return *interface_; }
+  Navigation& navigation() { return *navigation_; }
   Rendering& rendering() { return *rendering_; }
   Assets& assets() { return *assets_; }
   Tweens& tweens() { return *tweens_; }
@@ -113,6 +116,7 @@ class Engine : public World {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Interface> interface_;
+  std::unique_ptr<Navigation> navigation_;
   std::unique_ptr<Rendering> rendering_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<Tweens> tweens_;

@@ -1,6 +1,7 @@
 #include "platform/ui/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace platform {
@@ -48,6 +49,20 @@ bool Input::GetKey(std::string_view key) const {
 bool Input::GetKeyUp(std::string_view key) const {
   const KeyState* state = Find(key);
   return state && state->up;
+}
+
+// ---- axes ----------------------------------------------------------------------
+
+void Input::SetAxis(std::string_view axis, float value) {
+  if (!std::isfinite(value)) value = 0;
+  auto it = axes_.find(axis);
+  if (it == axes_.end()) axes_.emplace(std::string(axis), value);
+  else it->second = value;
+}
+
+float Input::GetAxis(std::string_view axis) const {
+  auto it = axes_.find(axis);
+  return it == axes_.end() ? 0 : it->second;
 }
 
 // ---- touches -------------------------------------------------------------------

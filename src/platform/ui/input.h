@@ -9,6 +9,8 @@
 //   flags are cleared by EndFrame, at the very end of each frame.
 // - A key that goes down and up before any frame has seen it down is held
 //   for that one frame and comes up in the frame after, so no press is lost.
+// Axes (a gamepad's sticks and triggers, see gamepad.h): graded values set
+// from outside, read as they were last set; an axis never set reads 0.
 // Touches (fed by the pointer system, in interface units, y up):
 // - A touch is Began in its first frame, then Moved (when it moved during
 //   the frame, with the movement as delta) or Stationary (delta zero), and
@@ -49,6 +51,10 @@ class Input {
   bool GetKey(std::string_view key) const;
   bool GetKeyUp(std::string_view key) const;
 
+  // ---- axes -----------------------------------------------------------------
+  void SetAxis(std::string_view axis, float value);
+  float GetAxis(std::string_view axis) const;
+
   // ---- touches --------------------------------------------------------------
   int touchCount() const { return static_cast<int>(touches_.size()); }
   // Throws std::out_of_range for an index outside [0, touchCount()).
@@ -88,6 +94,7 @@ class Input {
 
   World& world_;
   std::map<std::string, KeyState, std::less<>> keys_;
+  std::map<std::string, float, std::less<>> axes_;
   std::vector<TrackedTouch> tracked_;
   std::vector<Touch> touches_;  // what game code reads, in the order touches began
   Vec3 acceleration_;
