@@ -3,12 +3,13 @@
 SwiftShader, driven over the DevTools protocol (python3-websocket), as a
 player on a phone would:
 
-  the page loads and reaches the menu; a touch starts it; touches go to free
-  ride; the tilt scheme is chosen, the device is tilted (a devicemotion event
-  in the page) and the car's tilt input follows; a finger on the gas pedal
-  makes the speed text rise; the back button pauses; in the garage free coins are taken and a colour
-  is opened by watching a video; the page is reloaded and the money is still
-  there; the page changes size and the picture and the touches follow; a
+  the page loads and reaches the menu; a touch starts it and its sound;
+  touches go to free ride; the tilt scheme is chosen, the device is tilted
+  (a devicemotion event in the page) and the car's tilt input follows; a
+  finger on the gas pedal makes the speed text rise; the back button
+  pauses; in the garage free coins are taken and a colour is opened by
+  watching a video; the page is reloaded and the money is still there; the
+  phone is turned upright and the picture and the touches follow; a
   screenshot of the menu shows its text.
 
 It prints the download size, the time to the first frame and to the menu's
@@ -79,7 +80,7 @@ class Browser:
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--disable-default-apps", "--disable-extensions", "--mute-audio",
                  "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                 "--disable-backgrounding-occluded-windows", "--autoplay-policy=no-user-gesture-required",
+                 "--disable-backgrounding-occluded-windows",
                  "--window-size=1280,720", "--remote-debugging-port=0", "--user-data-dir=" + str(profile)]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")  # chromium will not start as root otherwise
@@ -389,6 +390,10 @@ def run(folder, chromium, shots):
             raise Failed("the start screen is not shown")
         player.tap_at(*middle)
         player.wait_for("the start screen goes", lambda: browser.evaluate("kerbside.started") or "still there", 5)
+        # The browser lets sound start only after a gesture: this one.
+        player.wait_for("the sound starts with the tap", lambda: browser.evaluate(
+            "!!(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running')") or
+            browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"), 5)
 
         step("a screenshot of the menu shows its text")
         time.sleep(0.3)
