@@ -29,6 +29,12 @@ prefix="$cache_root/emscripten-$emscripten_version-$recipe"
 if [ "${1:-}" = "--where" ]; then echo "$prefix"; exit 0; fi
 if [ -f "$prefix/DONE" ]; then echo "$prefix"; exit 0; fi
 
+# One build at a time: a second checkout asking meanwhile waits, then finds it done.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/.lock"
+flock 9
+if [ -f "$prefix/DONE" ]; then echo "$prefix"; exit 0; fi
+
 # Emscripten's own tools run on node and find their modules in Debian's tree.
 export NODE_PATH=/usr/share/nodejs
 work="$cache_root/work-$emscripten_version-$recipe"
