@@ -5,6 +5,7 @@
 
 #include "game/game_types.h"
 #include "platform/engine/scene_file.h"
+#include "scenario.h"
 
 namespace runner {
 
@@ -26,14 +27,14 @@ void CheckListedScene(const platform::GameContent& content, const std::string& s
   try {
     uses = content.CheckScene(scene);
   } catch (const platform::ContentError& error) {
-    err << error.what() << "\n";
+    err << Printable(error.what()) << "\n";
     ++tally.problems;
     return;
   }
   tally.sceneNames += uses.size();
   for (const platform::SceneNameUse& use : uses)
     if (!content.Lists(use.name)) {
-      err << use.Where() << ": " << content.NotListed(use.name) << "\n";
+      err << Printable(use.Where() + ": " + content.NotListed(use.name)) << "\n";
       ++tally.problems;
     }
 }
@@ -46,7 +47,7 @@ int CheckContent(const std::filesystem::path& folder, std::ostream& out, std::os
   try {
     content = platform::GameContent::Load(folder);
   } catch (const platform::ContentError& error) {
-    err << error.what() << "\n";
+    err << Printable(error.what()) << "\n";
     return 2;
   }
   Tally tally;

@@ -1,10 +1,15 @@
 #include "headless.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -94,14 +99,15 @@ class Narration {
 
 class Scenario {
  public:
-  Scenario(Engine& engine, const RunOptions& options, ScenarioHost& host, std::ostream& out)
-      : engine_(engine), options_(options), host_(host), out_(out), frameTime_(options.dt) {
+  Scenario(Engine& engine, const RunOptions& options, ScenarioHost& host, std::ostream& out, std::ostream& err)
+      : engine_(engine), options_(options), host_(host), out_(out), err_(err), frameTime_(options.dt) {
     if (options.narrate) narration_.emplace(engine, out);
   }
 
   // Runs every step; returns the exit code. With a scene to start with, the
   // script's leading pref and money steps fill the store first, then the
-  // scene loads.
+  // scene loads. An expect that fails is the run's result, on the output; a
+  // step that cannot be carried out is bad input, told on the error stream.
   int Run(const Script& script, const std::optional<std::string>& firstScene) {
     bool sceneLoaded = !firstScene;
     for (const Step& step : script.steps) {
@@ -109,19 +115,20 @@ class Scenario {
         LoadScene(*firstScene);
         sceneLoaded = true;
       }
+      const std::string where = script.file + ":" + std::to_string(step.line) + ": " + ShownLine(step.source) + ": ";
       try {
         Execute(step);
       } catch (const ExpectFailed& failed) {
-        out_ << script.file << ":" << step.line << ": " << step.source << ": failed, seen " << failed.seen << "\n";
+        out_ << where << "failed, seen " << Printable(failed.seen) << "\n";
         return 1;
       } catch (const StepError& error) {
-        out_ << script.file << ":" << step.line << ": " << step.source << ": " << error.problem << "\n";
+        err_ << where << Printable(error.problem) << "\n";
         return 2;
       } catch (const platform::ContentError& error) {
-        out_ << error.what() << "\n";
+        err_ << Printable(error.what()) << "\n";
         return 2;
       } catch (const std::invalid_argument& error) {
-        out_ << script.file << ":" << step.line << ": " << step.source << ": " << error.what() << "\n";
+        err_ << where << Printable(error.what()) << "\n";
         return 2;
       }
     }
@@ -400,6 +407,12 @@ class Scenario {
   }
 
   void Set(const std::string& path, const Token& valueToken) {
+    const size_t hash = path.find('#');
+    const size_t dot = path.find('.', hash);
+    const std::string type = path.substr(hash + 1, dot - hash - 1);
+    if (type == "Transform") return SetTransform(Object(path.substr(0, hash)), path.substr(dot + 1), Literal(valueToken));
+    if (type == platform::ObjectOperations::kTypeName)
+      return SetObject(Object(path.substr(0, hash)), path.substr(dot + 1), Literal(valueToken));
     std::string field;
     Component& c = ComponentAt(path, &field);
     if (field == "enabled") return c.SetEnabled(Literal(valueToken).AsBool());
@@ -407,6 +420,49 @@ class Scenario {
     if (!info) throw StepError{c.type().name + " has no setting " + field};
     if (!info->write) throw StepError{c.type().name + "." + field + " can be read but not written"};
     info->write(c, Literal(valueToken));
+  }
+
+  // The placement's values that a scene file sets can be set; the axes
+  // follow from the rotation.
+  void SetTransform(GameObject& o, const std::string& field, const Value& value) {
+    platform::Transform& t = o.transform();
+    static const std::map<std::string, void (platform::Transform::*)(platform::Vec3)> kVectors = {
+        {"position", &platform::Transform::SetPosition},
+        {"localPosition", &platform::Transform::SetLocalPosition},
+        {"localScale", &platform::Transform::SetLocalScale},
+        {"eulerAngles", &platform::Transform::SetEulerAngles},
+        {"localEulerAngles", &platform::Transform::SetLocalEulerAngles}};
+    if (const auto vector = kVectors.find(field); vector != kVectors.end()) {
+      if (!value.IsVec3()) throw StepError{"Transform." + field + " takes a vector [x, y, z]"};
+      return (t.*vector->second)(value.AsVec3());
+    }
+    if (field == "siblingIndex") {
+      if (!value.IsInt() || value.AsInt() < 0) throw StepError{"Transform.siblingIndex takes a whole number from 0 up"};
+      return t.SetSiblingIndex(value.AsInt());
+    }
+    if (field == "forward" || field == "up" || field == "right")
+      throw StepError{"Transform." + field + " follows from the rotation: set eulerAngles or localEulerAngles"};
+    throw StepError{"Transform has no value " + field};
+  }
+
+  void SetObject(GameObject& o, const std::string& field, const Value& value) {
+    if (field == "activeSelf") {
+      if (!value.IsBool()) throw StepError{"GameObject.activeSelf takes true or false"};
+      return o.SetActive(value.AsBool());
+    }
+    if (field == "layer") {
+      if (!value.IsInt() || value.AsInt() < 0 || value.AsInt() > platform::kMostLayer)
+        throw StepError{"GameObject.layer takes a whole number from 0 to " + std::to_string(platform::kMostLayer)};
+      return o.SetLayer(value.AsInt());
+    }
+    if (field == "tag" || field == "name") {
+      if (!value.IsString() || value.AsString().empty())
+        throw StepError{"GameObject." + field + " takes a text that is not empty"};
+      return field == "tag" ? o.SetTag(value.AsString()) : o.SetName(value.AsString());
+    }
+    if (field == "activeInHierarchy")
+      throw StepError{"GameObject.activeInHierarchy follows from the object's and its parents' activeSelf: set activeSelf"};
+    throw StepError{"GameObject has no value " + field};
   }
 
   void Visible(const std::string& path, const std::string& mode) {
@@ -418,7 +474,11 @@ class Scenario {
 
   void Screenshot(const std::string& name) {
     if (!options_.screenshotDir) return;
-    host_.Screenshot(engine_, *options_.screenshotDir / (name + ".png"));
+    try {
+      host_.Screenshot(engine_, *options_.screenshotDir / (name + ".png"));
+    } catch (const ScreenshotError& error) {
+      throw StepError{error.what()};
+    }
   }
 
   // "expect has PATH#Type", "expect hasnot PATH#Type": a component of that
@@ -511,6 +571,7 @@ class Scenario {
   const RunOptions& options_;
   ScenarioHost& host_;
   std::ostream& out_;
+  std::ostream& err_;
   platform::LogCapture log_;
   OpenedAddresses opened_;
   std::optional<Narration> narration_;
@@ -549,17 +610,26 @@ bool IsKnownType(const std::string& type) {
   return type == "Transform" || type == platform::ObjectOperations::kTypeName || platform::NamesAType(type);
 }
 
-// What Script::Parse cannot know: the types the game has, and how many
-// frames a wait is at the frame time of the run (and of its `dt` steps).
+// What Script::Parse cannot know: the types the game has, how many frames a
+// wait is at the frame time of the run (and of its `dt` steps), and where
+// the `clock` steps take the clock from the machine's time.
 void CheckSteps(const RunOptions& options, const Script& script) {
   double dt = options.dt;
+  platform::Clock::TimePoint clock = platform::Clock::Clamped(std::chrono::system_clock::now());
   for (const Step& step : script.steps) {
     auto fail = [&](const std::string& problem) {
-      throw BadInput(script.file + ":" + std::to_string(step.line) + ": " + step.source + ": " + problem);
+      throw BadInput(script.file + ":" + std::to_string(step.line) + ": " + ShownLine(step.source) + ": " + problem);
     };
     const std::string type = TypeNamed(step);
     if (!type.empty() && !IsKnownType(type)) fail("no component type is named " + type);
     if (step.verb == "dt") dt = *ParseFrameTime(step.args[0].text);
+    if (step.verb == "clock at") clock = *ParseUtcTime(step.args[0].text);
+    if (step.verb == "clock") {
+      clock = platform::Clock::Moved(clock, *ParseFinite(step.args[0].text.substr(1), 0, kLongestClockJump));
+      if (clock == platform::Clock::kLatest)
+        fail("the clock would pass the end of " + std::to_string(kLastClockYear) + "; it holds the years " +
+             std::to_string(kFirstClockYear) + " to " + std::to_string(kLastClockYear));
+    }
     if (step.verb == "wait") {
       const long frames = FramesToWait(*ParseFinite(step.args[0].text, 0, kLongestWait), dt);
       if (frames > kMostFrames)
@@ -567,6 +637,20 @@ void CheckSteps(const RunOptions& options, const Script& script) {
              " s; a step runs at most " + std::to_string(kMostFrames));
     }
   }
+}
+
+// The screenshot folder is there and takes files before the first step, so
+// that no run plays to its end to find it cannot save a picture; a missing
+// one is made.
+void PrepareScreenshotFolder(const std::filesystem::path& folder) {
+  const std::string named = "--screenshot-dir " + folder.string() + ": ";
+  std::error_code error;
+  if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
+    throw BadInput(named + "is a file, not a folder");
+  std::filesystem::create_directories(folder, error);
+  if (error) throw BadInput(named + "cannot be made (" + error.message() + ")");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    throw BadInput(named + "takes no files (" + std::strerror(errno) + ")");
 }
 
 // Options that did not come through the command line are held to its limits.
@@ -640,8 +724,11 @@ int RunScenario(const RunOptions& options, ScenarioHost& host, std::ostream& out
     CheckInputs(options, content, script ? &*script : nullptr, loadsFirst, engine);
     if (script) CheckSteps(options, *script);
 
+    if (options.screenshotDir) PrepareScreenshotFolder(*options.screenshotDir);
+
     // The store is filled by the script's pref steps before its first scene.
-    platform::PrefsStore::Use(options.prefs);
+    using MissingFolder = platform::PrefsStore::MissingFolder;
+    platform::PrefsStore::Use(options.prefs, options.makePrefsFolder ? MissingFolder::Make : MissingFolder::Refuse);
     platform::Clock::StartManual();
     StartGameServices(engine);
     // A recording says when the player ended each advert, and what the web answered.
@@ -656,7 +743,7 @@ int RunScenario(const RunOptions& options, ScenarioHost& host, std::ostream& out
           << " repeats this run)\n";
 
     host.Starting(engine);
-    Scenario scenario(engine, options, host, out);
+    Scenario scenario(engine, options, host, out, err);
     int code = 0;
     if (script) code = scenario.Run(*script, firstScene);
     else scenario.LoadScene(*firstScene);
@@ -667,18 +754,18 @@ int RunScenario(const RunOptions& options, ScenarioHost& host, std::ostream& out
     if (code == 0) out << "ok\n";
     return code;
   } catch (const BadInput& e) {
-    err << e.what() << "\n";
+    err << Printable(e.what()) << "\n";
     return 2;
   } catch (const platform::ContentError& e) {
-    err << e.what() << "\n";
+    err << Printable(e.what()) << "\n";
     return 2;
   } catch (const platform::StoreRefused& e) {
-    err << e.what() << "\n";
+    err << Printable(e.what()) << "\n";
     return 2;
   } catch (const StepError& e) {
     // A host that cannot go on outside any step: the window closed while the
     // first scene loaded.
-    err << "kerbside: " << e.problem << "\n";
+    err << "kerbside: " << Printable(e.problem) << "\n";
     return 2;
   }
 }

@@ -22,6 +22,9 @@ namespace runner {
 struct RunOptions {
   std::filesystem::path content = "content";
   std::filesystem::path prefs;
+  // The default store's folder is made when it is missing; a store the user
+  // named must be in a folder that is there.
+  bool makePrefsFolder = true;
   std::optional<std::filesystem::path> script;
   std::optional<std::string> scene;
   double dt = 1.0 / 60;

@@ -99,6 +99,7 @@ struct Given {
     runner::RunOptions options;
     options.content = content ? std::filesystem::path(*content) : runner::DefaultContent();
     options.prefs = prefs ? std::filesystem::path(*prefs) : DefaultPrefs();
+    options.makePrefsFolder = !prefs;
     options.scene = scene;
     if (script) options.script = *script;
     if (screenshotDir) options.screenshotDir = *screenshotDir;
@@ -184,10 +185,24 @@ std::string Unexpected(CLI::App& kerbside) {
   return (option ? "unknown option " : "unexpected argument ") + words.front();
 }
 
-int Mistake(const CLI::App& kerbside, const std::string& what) {
-  std::cerr << "kerbside: " << what << "\n"
-            << "Try '" << CommandLineOf(kerbside) << " --help' for more information.\n";
+int Mistake(const std::string& commandLine, const std::string& what) {
+  std::cerr << "kerbside: " << runner::Printable(what) << "\n"
+            << "Try '" << commandLine << " --help' for more information.\n";
   return 2;
+}
+
+int Mistake(const CLI::App& kerbside, const std::string& what) { return Mistake(CommandLineOf(kerbside), what); }
+
+// "--script=" gives an option no value; left to the parser it would take
+// the next word for one. "" when no word does that.
+std::string EmptyOptionValue(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") break;
+    if (word.starts_with("--") && word.size() > 3 && word.ends_with('=') && word.find('=') == word.size() - 1)
+      return std::string(word.substr(0, word.size() - 1)) + ": an empty value (give it one, or leave the option out)";
+  }
+  return "";
 }
 
 int Start(int argc, char** argv) {
@@ -199,6 +214,12 @@ int Start(int argc, char** argv) {
   AddPlay(kerbside, given);
   AddCheck(kerbside, given);
   kerbside.footer(WindowKeys());  // after the commands, which would take it over
+  if (const std::string empty = EmptyOptionValue(argc, argv); !empty.empty()) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    const bool known = first == "run" || first == "play" || first == "check";
+    const std::string command = known ? first : "";
+    return Mistake(command.empty() ? "kerbside" : "kerbside " + command, empty);
+  }
   try {
     kerbside.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -229,7 +250,7 @@ void ReportEscaped() {
   } catch (...) {
   }
   std::cout.flush();
-  std::cerr << "kerbside: internal error: " << what << std::endl;
+  std::cerr << "kerbside: internal error: " << runner::Printable(what) << std::endl;
 }
 
 // An exception that escapes another thread, or a noexcept function.

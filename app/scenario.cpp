@@ -1,4 +1,3 @@
-#include "platform/ui/gamepad.h"
 #include "scenario.h"
 
 #include <algorithm>
@@ -14,8 +13,12 @@
 #include <set>
 #include <sstream>
 
+#include <SDL_keyboard.h>
+
 #include "platform/core/compat.h"
 #include "platform/core/time.h"
+#include "platform/data/bounded_file.h"
+#include "platform/ui/gamepad.h"
 
 namespace runner {
 namespace {
@@ -120,6 +123,16 @@ std::string CheckWait(const std::vector<Token>& a) {
              : "S must be a finite number of seconds from 0 up to " + Whole(kLongestWait);
 }
 
+// A key as SDL names it, or a pad's button; any other name is a mistake,
+// which no keyboard or pad would ever press.
+bool IsKeyName(const Token& t) {
+  const auto& buttons = platform::pad::kButtons;
+  return (!t.text.empty() && SDL_GetKeyFromName(t.text.c_str()) != SDLK_UNKNOWN) ||
+         std::find(buttons.begin(), buttons.end(), t.text) != buttons.end();
+}
+const std::string kKeyNames =
+    "NAME must be a key name SDL knows, such as Escape, W, Up, Space or \"Left Shift\", or a pad's button (\"Pad A\")";
+
 std::string CheckClock(const std::vector<Token>& a) {
   const std::string& s = a[0].text;
   if (a[0].quoted || s.size() < 2 || s[0] != '+') return "expects +SECONDS";
@@ -166,18 +179,19 @@ const std::map<std::string, ArgCheck>& Steps() {
       {"up at", CheckScreenPointer},
       {"drag", CheckDrag},
       {"seed", One([](const Token& t) { return !t.quoted && ParseSeed(t.text); }, "N must be a whole number from 0 up")},
-      {"key down", Count(1)},
-      {"key up", Count(1)},
-      {"press", Count(1)},
+      {"key down", One(IsKeyName, kKeyNames)},
+      {"key up", One(IsKeyName, kKeyNames)},
+      {"press", One(IsKeyName, kKeyNames)},
       {"axis", Count(2, [](auto& a) {
          return platform::pad::IsAxis(a[0].text) && !a[1].quoted && ParseFinite(a[1].text, -1, 1)
                     ? ""
                     : "expects NAME VALUE: a pad axis (\"Pad Left X\", \"Pad Left Y\", \"Pad Left Trigger\", "
                       "\"Pad Right Trigger\") and a number from -1 to 1";
        })},
-      {"release", Count(1)},
+      {"release", One(IsKeyName, kKeyNames)},
       {"clock at", One([](const Token& t) { return !t.quoted && ParseUtcTime(t.text); },
-                       "TIME must be a UTC time such as 2026-12-24T18:00:00.250Z")},
+                       "TIME must be a UTC time in the years " + std::to_string(kFirstClockYear) + " to " +
+                           std::to_string(kLastClockYear) + ", such as 2026-12-24T18:00:00.250Z")},
       {"dt", One([](const Token& t) { return !t.quoted && ParseFrameTime(t.text); },
                  "S must be seconds above 0, at most " + Whole(kLongestFrameTime))},
       {"tilt", Count(3, [](auto& a) { return CheckVector(a, 0); })},
@@ -250,13 +264,6 @@ std::string StripComment(const std::string& line) {
     }
   }
   return line;
-}
-
-// A line as a message shows it: a NUL byte would end the message there.
-std::string Shown(const std::string& source) {
-  std::string shown;
-  for (char c : source) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-  return shown;
 }
 
 std::string Trim(const std::string& s) {
@@ -423,7 +430,7 @@ std::optional<std::chrono::system_clock::time_point> ParseUtcTime(std::string_vi
     const std::optional<int> n = ReadWhole<int>(digits);
     return n && *n >= lowest && *n <= highest ? n : std::nullopt;
   };
-  const auto year = field(0, 4, 1970, 9999), month = field(5, 2, 1, 12), day = field(8, 2, 1, 31);
+  const auto year = field(0, 4, kFirstClockYear, kLastClockYear), month = field(5, 2, 1, 12), day = field(8, 2, 1, 31);
   const auto hour = field(11, 2, 0, 23), minute = field(14, 2, 0, 59), second = field(17, 2, 0, 59);
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
   const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
@@ -487,6 +494,17 @@ LiteralNumbers ReadLiteralNumbers(const Token& token) {
   return read;
 }
 
+std::string ShownLine(std::string_view line) {
+  constexpr size_t kMostCharacters = 200;
+  size_t characters = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    // A character starts at every byte that does not continue a UTF-8 sequence.
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80 && ++characters > kMostCharacters)
+      return Printable(line.substr(0, i)) + "\u2026";
+  }
+  return Printable(line);
+}
+
 std::string ScreenshotNameProblem(const std::string& name) {
   const bool plain = !name.empty() && name[0] != '.' && name.find('/') == std::string::npos &&
                      name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
@@ -542,7 +560,9 @@ Script Script::Parse(const std::string& text, const std::string& file) {
   Script script;
   script.file = file;
   if (text.size() > kMostBytes) throw BadInput(file + ": a script is at most " + std::to_string(kMostBytes >> 20) + " MiB");
-  std::istringstream lines(text);
+  // A byte-order mark before the first line is no part of it, as in JSON files.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
   std::string line;
   int number = 0;
   while (std::getline(lines, line)) {
@@ -551,7 +571,7 @@ Script Script::Parse(const std::string& text, const std::string& file) {
     std::string source = Trim(StripComment(line));
     if (source.empty()) continue;
     auto fail = [&](const std::string& problem) {
-      throw BadInput(file + ":" + std::to_string(number) + ": " + Shown(source) + ": " + problem);
+      throw BadInput(file + ":" + std::to_string(number) + ": " + ShownLine(source) + ": " + problem);
     };
     std::string error;
     std::vector<Token> tokens = Tokenize(source, error);
@@ -579,16 +599,11 @@ Script Script::Parse(const std::string& text, const std::string& file) {
 }
 
 Script Script::Load(const std::filesystem::path& file) {
-  std::error_code error;
-  if (std::filesystem::is_directory(file, error)) throw BadInput(file.string() + ": is a folder, not a script");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw BadInput(file.string() + ": cannot be read (missing or not a file)");
-  // A huge file is refused before it is read.
-  if (std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) > kMostBytes) throw BadInput(file.string() + ": a script is at most " + std::to_string(kMostBytes >> 20) + " MiB");
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw BadInput(file.string() + ": cannot be read");
-  return Parse(text.str(), file.string());
+  try {
+    return Parse(platform::ReadBoundedFile(file, platform::kScriptLimit, file.string()), file.string());
+  } catch (const platform::FileRefused& refused) {
+    throw BadInput(refused.what());
+  }
 }
 
 std::vector<std::string> Script::ScenesUsed() const {

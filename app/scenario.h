@@ -14,12 +14,15 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/printable.h"
+#include "platform/data/bounded_file.h"
+
 namespace runner {
 
 // Bad input: a malformed script or scene, a missing file. Exit code 2.
-class BadInput : public std::runtime_error {
+class BadInput : public platform::ShownError {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::ShownError::ShownError;
 };
 
 struct Token {
@@ -40,7 +43,7 @@ struct Script {
 
   // The most a script may be: longer ones are bad input.
   static constexpr size_t kMostLines = 1000000;
-  static constexpr size_t kMostBytes = 64u << 20;
+  static constexpr size_t kMostBytes = platform::kScriptLimit.mostBytes;
 
   // Throws BadInput naming the file and line.
   static Script Parse(const std::string& text, const std::string& file);
@@ -93,8 +96,12 @@ long FramesToWait(double seconds, double dt);
 std::optional<double> ParseFrameTime(std::string_view text);
 // A seed of the random generator: a whole number from 0 up, in digits only.
 std::optional<uint64_t> ParseSeed(const std::string& text);
+// The years the game's clock holds (platform::Clock::kEarliest to kLatest).
+constexpr int kFirstClockYear = 1970;
+constexpr int kLastClockYear = 2200;
 // A UTC time as `clock at` writes it: 2026-12-24T18:00:00.250Z, the fraction
-// of a second (up to 9 digits) optional, the Z required.
+// of a second (up to 9 digits) optional, the Z required, the year from
+// kFirstClockYear to kLastClockYear.
 std::optional<std::chrono::system_clock::time_point> ParseUtcTime(std::string_view text);
 // The same form with the fraction to the microsecond, or to the millisecond
 // when that says it all: 2026-12-24T18:00:00.250Z.
@@ -116,6 +123,12 @@ LiteralNumbers ReadLiteralNumbers(const Token& token);
 // not empty, no '/', no "..", no leading '.', no NUL. Returns what is wrong,
 // or "".
 std::string ScreenshotNameProblem(const std::string& name);
+
+// A text as a message shows it: control bytes written as escapes.
+using platform::Printable;
+// A script's line as a message quotes it: Printable, and at most 200
+// characters, with "…" where it was cut.
+std::string ShownLine(std::string_view line);
 
 // Splits a line into words and "quoted texts" (with \" and \\ escapes);
 // brackets keep a vector like [1, 2, 3] together as one word.

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "platform/engine/engine.h"
@@ -48,9 +52,38 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw) {
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> out(size);
   if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-    throw std::runtime_error("the picture could not be compressed");
+    throw ScreenshotError("the picture could not be compressed");
   out.resize(size);
   return out;
+}
+
+[[noreturn]] void CannotWrite(const std::filesystem::path& file, const std::string& reason) {
+  throw ScreenshotError("cannot write " + file.string() + ": " + reason);
+}
+
+// The bytes, or no file at all: a shot that cannot be written whole (a full
+// disk) is removed again, so nothing half written passes for a picture.
+void WriteWholeFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  std::error_code error;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+  if (error) CannotWrite(file, error.message());
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) CannotWrite(file, std::strerror(errno));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const int writeError = done < bytes.size() ? errno : 0;
+  const bool closed = ::close(fd) == 0;
+  if (writeError != 0 || !closed) {
+    const int cause = writeError != 0 ? writeError : errno;
+    std::filesystem::remove(file, error);
+    CannotWrite(file, std::strerror(cause));
+  }
 }
 
 }  // namespace
@@ -71,12 +104,7 @@ void WritePng(int width, int height, const std::vector<uint8_t>& rgb, const std:
   }
   Chunk(png, "IDAT", Deflate(raw));
   Chunk(png, "IEND", {});
-  // A shot that cannot be written ends the run with its reason, never as saved.
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
-  out.close();
-  if (!out) throw std::runtime_error("screenshot " + file.string() + " could not be written");
+  WriteWholeFile(file, png);
 }
 
 // The interface as laid out: every image as a filled rectangle in its

@@ -1,6 +1,7 @@
 // Fuzz target: the preference store reading a file it finds on the disk. The
 // input is the file's bytes; the store opens it (moving it aside when it is
-// damaged) and every key in it is read back as a number and as a text.
+// damaged, refusing it when it is another program's database) and every key
+// in it is read back as a number and as a text.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path file = Folder().path() / "prefs.db";
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   const std::vector<std::string> keys = KeysIn(file);
-  {
+  try {
     std::unique_ptr<platform::PrefsStore> store = platform::PrefsStore::Open(file);
     for (const std::string& key : keys) {
       store->ReadInt(key, -1);
@@ -88,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     store->WriteInt("fuzz", 1);
     store->Flush();
+  } catch (const platform::StoreRefused&) {
+    // Another program's database is refused and left as it is.
   }
   Folder().Empty();
   return 0;

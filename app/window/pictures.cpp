@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <iostream>
 
+#include "platform/data/bounded_file.h"
+
 namespace window {
 
 unsigned UploadRgba(const void* pixels, int width, int height, int pitch) {
@@ -44,13 +46,14 @@ unsigned Pictures::Find(const std::string& folder, const std::string& name) {
   if (it != loaded_.end()) return it->second;
   const std::filesystem::path file = content_ / folder / (name + ".png");
   std::error_code missing;
-  const unsigned texture = std::filesystem::is_regular_file(file, missing) ? Load(file) : 0;
+  const unsigned texture = std::filesystem::exists(file, missing) ? Load(file) : 0;
   loaded_.emplace(key, texture);
   return texture;
 }
 
 unsigned Pictures::Load(const std::filesystem::path& file) const {
-  SDL_Surface* read = IMG_Load(file.c_str());
+  const std::string bytes = platform::ReadBoundedFile(file, platform::kPictureLimit, file.string());
+  SDL_Surface* read = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!read) {
     std::cerr << "kerbside: cannot read " << file.string() << ": " << IMG_GetError() << "\n";
     return 0;

@@ -3,7 +3,8 @@
 // NAME from textures/NAME.png, an image's sprite NAME from sprites/NAME.png.
 // - A file is read (with SDL2_image) the first time its name is asked for;
 //   a name without a file is remembered as none, and its box or image is
-//   drawn in plain colour.
+//   drawn in plain colour. A file that is not a regular file, or larger than
+//   platform::kPictureLimit, throws platform::FileRefused.
 // - White() is a 1x1 white texture, what plain colour is drawn with.
 // Needs a current OpenGL context for its whole life.
 

@@ -1,9 +1,13 @@
 #include "window/play.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
+#include "game/game_types.h"
+#include "platform/data/bounded_file.h"
 #include "platform/engine/scene_file.h"
+#include "scenario.h"
 #include "window/frame_timer.h"
 #include "window/frontend.h"
 #include "window/recorder.h"
@@ -24,6 +28,24 @@ int Probe(WindowSize size) {
     return 0;
   } catch (const WindowError&) {
     return 1;
+  }
+}
+
+// The pictures and sounds the window may read are looked at before it opens,
+// so that one which is no file, or too big, ends the play before it starts.
+void CheckMediaFiles(const std::filesystem::path& content) {
+  struct Folder {
+    const char* name;
+    const char* extension;
+    const platform::FileLimit& limit;
+  };
+  for (const Folder& folder : {Folder{"textures", ".png", platform::kPictureLimit},
+                               Folder{"sprites", ".png", platform::kPictureLimit},
+                               Folder{"audio", ".wav", platform::kSoundLimit}}) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(content / folder.name, error))
+      if (entry.path().extension() == folder.extension)
+        platform::CheckBoundedFile(entry.path(), folder.limit, entry.path().string());
   }
 }
 
@@ -50,6 +72,10 @@ int Play(PlayOptions options, std::ostream& out, std::ostream& err) {
       recorder.emplace(*options.record);
       options.run.dt = FrameTimer::Rounded(options.run.dt);
     }
+    CheckMediaFiles(options.run.content);
+    // The watcher reads game.json now, before the run boots the game: its
+    // settings must be known by then.
+    game::RegisterAllTypes();
     std::optional<SceneWatcher> watcher;
     if (options.watch) watcher.emplace(options.run.content);
     Frontend frontend(options.size, options.run.content);
@@ -65,7 +91,10 @@ int Play(PlayOptions options, std::ostream& out, std::ostream& err) {
     err << "kerbside: " << e.what() << "\n";
     return 2;
   } catch (const platform::ContentError& e) {
-    err << e.what() << "\n";
+    err << runner::Printable(e.what()) << "\n";
+    return 2;
+  } catch (const platform::FileRefused& e) {
+    err << "kerbside: " << runner::Printable(e.what()) << "\n";
     return 2;
   }
 }

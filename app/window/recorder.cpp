@@ -1,6 +1,8 @@
 #include "window/recorder.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 
@@ -80,6 +82,8 @@ void Recorder::Begin(platform::Engine& engine) {
        << "#   kerbside run --script " << file_.filename().string() << " --prefs NEW_FILE [--content DIR]\n"
        << "# Input steps are written as they reached the game; the checks come after every second of play.\n";
   Line("seed " + std::to_string(engine.random().seed()));
+  out_.flush();
+  CheckWritten();
   Line("clock at " + runner::FormatUtcTime(platform::Clock::UtcNow()));
   storedAtStart_ = StoredKeys();
   for (const auto& [key, value] : storedAtStart_) {
@@ -130,6 +134,7 @@ void Recorder::FrameRan(platform::Engine& engine, double frameTime) {
   std::snprintf(heading, sizeof heading, "after %.0f s of play", playedSeconds_);
   WriteChecks(engine, heading);
   out_.flush();
+  CheckWritten();
 }
 
 void Recorder::Finish(platform::Engine& engine) {
@@ -137,6 +142,15 @@ void Recorder::Finish(platform::Engine& engine) {
   WriteChecks(engine, "at the end");
   WriteChangedKeys();
   out_.close();
+  CheckWritten();
+}
+
+// A recording that cannot be written whole (a full disk) ends the play with
+// the reason, never as recorded.
+void Recorder::CheckWritten() {
+  if (out_) return;
+  const int cause = errno != 0 ? errno : EIO;
+  throw RecordError("cannot write the recording " + file_.string() + ": " + std::strerror(cause));
 }
 
 // ---- writing ---------------------------------------------------------------------

@@ -50,7 +50,9 @@ class Recorder {
 
   static constexpr double kSecondsBetweenChecks = 1;
 
-  // Opens (and empties) the file; throws RecordError when it cannot.
+  // Opens (and empties) the file; throws RecordError when it cannot. Begin,
+  // FrameRan and Finish throw RecordError when what they wrote could not be
+  // written.
   explicit Recorder(std::filesystem::path file);
   ~Recorder();
   Recorder(const Recorder&) = delete;
@@ -75,6 +77,7 @@ class Recorder {
 
   void Line(const std::string& step);
   void FlushFrames();
+  void CheckWritten();
   void SetFrameTime(double frameTime);
   void WriteChecks(platform::Engine& engine, const std::string& heading);
   void WriteChangedKeys();

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/audio/audio.h"
+#include "platform/data/bounded_file.h"
 #include "platform/engine/engine.h"
 
 namespace window {
@@ -136,11 +137,12 @@ std::shared_ptr<const SoundPlayer::Sound> SoundPlayer::SoundFor(const std::strin
 std::shared_ptr<const SoundPlayer::Sound> SoundPlayer::Load(const std::string& clip) const {
   const std::filesystem::path file = folder_ / (clip + ".wav");
   std::error_code missing;
-  if (!std::filesystem::is_regular_file(file, missing)) return nullptr;
+  if (!std::filesystem::exists(file, missing)) return nullptr;
+  const std::string wav = platform::ReadBoundedFile(file, platform::kSoundLimit, file.string());
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &data, &length)) {
     std::cerr << "kerbside: cannot read the sound " << file.string() << " (" << SDL_GetError() << ")\n";
     return nullptr;
   }

@@ -10,7 +10,9 @@
 //   started meanwhile included; its end lets them go on.
 // - The engine's volume scales the mix.
 // - A clip without a file is silent; each file is looked for once. A file
-//   SDL cannot read is silent too, and that is said once.
+//   SDL cannot read is silent too, and that is said once. A file that is not
+//   a regular file, or larger than platform::kSoundLimit, throws
+//   platform::FileRefused.
 // - Without an audio device (a machine without sound, Xvfb) everything is
 //   silent, and that is said once; the sources are still followed, so what
 //   would sound can be asked.

@@ -18,6 +18,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "scenario_hooks.h"
+#include "screenshot.h"
 #include "window/desktop_keys.h"
 #include "window/display_mode.h"
 #include "platform/engine/scene_file.h"
@@ -339,7 +340,7 @@ void WindowHost::HandleKey(platform::Engine& engine, const SDL_KeyboardEvent& ke
 bool WindowHost::HandleWindowKey(platform::Engine& engine, const SDL_KeyboardEvent& key, const std::string& name) {
   const bool down = key.type == SDL_KEYDOWN;
   if (name == kScreenshotKey) {
-    if (down) frontend_.SaveFrame(engine, NextScreenshotFile());
+    if (down) SaveScreenshot(engine);
     return true;
   }
   const bool altEnter = (name == "Return" || name == "Keypad Enter") && (key.keysym.mod & KMOD_ALT) != 0;
@@ -476,6 +477,15 @@ void WindowHost::Untell(const std::string& scene) {
   if (noticeScene_ != scene) return;
   noticeScene_.clear();
   frontend_.ShowNotice("");
+}
+
+// A person's screenshot that cannot be saved is told, and the play goes on.
+void WindowHost::SaveScreenshot(platform::Engine& engine) {
+  try {
+    frontend_.SaveFrame(engine, NextScreenshotFile());
+  } catch (const runner::ScreenshotError& error) {
+    std::cerr << "kerbside: " << error.what() << std::endl;
+  }
 }
 
 std::filesystem::path WindowHost::NextScreenshotFile() const {

@@ -146,6 +146,7 @@ class WindowHost : public runner::ScenarioHost {
   void Show(platform::Engine& engine);
   platform::Vec2 CanvasPoint(platform::Engine& engine, platform::Vec2 windowPoint) const;
   int PointerFor(SDL_FingerID finger);
+  void SaveScreenshot(platform::Engine& engine);
   std::filesystem::path NextScreenshotFile() const;
 
   Frontend& frontend_;

@@ -39,7 +39,7 @@ std::string DailyBonus::LastPlayTimeKey() const {
 }
 
 std::string DailyBonus::DateTimeFormat() {
-  return platform::GameSettings::String("dateTimeFormat", kDefaultDateTimeFormat);
+  return platform::GameSettings::String(kDateTimeFormatSetting, kDefaultDateTimeFormat);
 }
 
 void DailyBonus::OnCreated() {

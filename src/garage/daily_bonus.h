@@ -29,6 +29,7 @@ class DailyBonus : public platform::Behaviour {
   KB_COMPONENT(DailyBonus)
  public:
   static constexpr std::string_view kDefaultDateTimeFormat = "%m/%d/%Y %H:%M:%S";
+  static constexpr std::string_view kDateTimeFormatSetting = "dateTimeFormat";
 
   // Settings
   int carNum = 0;

@@ -5,7 +5,7 @@
 
 namespace game {
 
-std::string Utilities::randomString() { return platform::GameSettings::String("moneyDigestSalt", kDefaultSalt); }
+std::string Utilities::randomString() { return platform::GameSettings::String(kSaltSetting, kDefaultSalt); }
 
 std::string Utilities::Md5Sum(std::string_view strToEncrypt) {
   // The text is already UTF-8; the digest comes back as 32 hex characters,

@@ -15,6 +15,8 @@ class Utilities {
   // game.json's settings), so that it is not a key built into the code; this
   // is its default.
   static constexpr std::string_view kDefaultSalt = "KrbSdQwPzX";
+  // The game.json setting that replaces the built-in salt.
+  static constexpr std::string_view kSaltSetting = "moneyDigestSalt";
   static std::string randomString();
 
   static std::string Md5Sum(std::string_view strToEncrypt);

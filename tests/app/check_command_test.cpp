@@ -90,7 +90,7 @@ TEST_F(CheckCommand, EveryProblemOfEveryListedSceneIsReported) {
   EXPECT_EQ(runner::CheckContent(dir / "content", out, err), 2);
   EXPECT_THAT(err.str(), HasSubstr("scenes/splash.json: /Fader: components[0].nextLevelName: " + NotListed("intro")));
   EXPECT_THAT(err.str(), HasSubstr("scenes/menu.json: /Main: components[0].exitLevel: " + NotListed("ads")));
-  EXPECT_THAT(err.str(), HasSubstr("scenes/missing.json: cannot be read"));
+  EXPECT_THAT(err.str(), HasSubstr("scenes/missing.json: no such file"));
 }
 
 TEST_F(CheckCommand, ASplashWithoutANextSceneNamesNone) {

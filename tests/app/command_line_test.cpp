@@ -3,34 +3,22 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "kerbside_process.h"
 #include "runner_fixture.h"
-
-extern char** environ;
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-  std::string FirstErrLine() const { return err.substr(0, err.find('\n')); }
-  std::string SecondErrLine() const {
-    const size_t first = err.find('\n');
-    return first == std::string::npos ? "" : err.substr(first + 1, err.find('\n', first + 1) - first - 1);
-  }
-};
+using runner_testing::Outcome;
 
 struct CommandLine : runner_testing::RunnerTest {
   void SetUp() override {
@@ -40,33 +28,10 @@ struct CommandLine : runner_testing::RunnerTest {
   // Runs kerbside with these words after its name; with `display` false, as
   // on a machine that has none.
   Outcome Kerbside(std::vector<std::string> words, bool display = true) {
-    words.insert(words.begin(), KB_KERBSIDE);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env;
-    for (char** variable = environ; *variable; ++variable) {
-      const bool names_display = std::strncmp(*variable, "DISPLAY=", 8) == 0 || std::strncmp(*variable, "WAYLAND_DISPLAY=", 16) == 0;
-      if (display || !names_display) env.push_back(*variable);
-    }
-    env.push_back(nullptr);
-
-    const std::string outFile = (dir / "stdout").string(), errFile = (dir / "stderr").string();
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    Outcome outcome;
-    if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), env.data()) == 0) {
-      int status = 0;
-      waitpid(child, &status, 0);
-      outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&files);
-    outcome.out = Slurp(outFile);
-    outcome.err = Slurp(errFile);
-    return outcome;
+    return runner_testing::RunKerbside(std::move(words), dir.path(), [display](const char* variable) {
+      const bool namesDisplay = std::strncmp(variable, "DISPLAY=", 8) == 0 || std::strncmp(variable, "WAYLAND_DISPLAY=", 16) == 0;
+      return display || !namesDisplay;
+    });
   }
 
   std::vector<std::string> RunYard(std::vector<std::string> more) {
@@ -74,12 +39,6 @@ struct CommandLine : runner_testing::RunnerTest {
                                       "--scene", "yard", "--seed", "1"};
     words.insert(words.end(), more.begin(), more.end());
     return words;
-  }
-
-  static std::string Slurp(const std::string& file) {
-    std::ostringstream text;
-    text << std::ifstream(file).rdbuf();
-    return text.str();
   }
 };
 
@@ -100,7 +59,7 @@ TEST_F(CommandLine, AMistakeIsOneLineAndWhereToFindHelp) {
       {{"run", "--dt=0"}, R"(kerbside: --dt: seconds above 0, at most 1, not "0")", "Try 'kerbside run --help'"},
       {{"run", "--seed", "18446744073709551616"}, R"(kerbside: --seed: a whole number from 0 up, not "18446744073709551616")", "Try 'kerbside run --help'"},
       {{"run", "--seed", "-1"}, R"(kerbside: --seed: a whole number from 0 up, not "-1")", "Try 'kerbside run --help'"},
-      {{"run", "--content="}, "kerbside: --content: 1 required DIR missing", "Try 'kerbside run --help'"},
+      {{"run", "--content="}, "kerbside: --content: an empty value (give it one, or leave the option out)", "Try 'kerbside run --help'"},
       {{"run", "--bogus"}, "kerbside: unknown option --bogus", "Try 'kerbside run --help'"},
       {{"play", "--size", "20x20"}, R"(kerbside: --size: WIDTHxHEIGHT, each 100 to 8192, not "20x20")", "Try 'kerbside play --help'"},
       {{"play", "--size", "1280"}, R"(kerbside: --size: WIDTHxHEIGHT, each 100 to 8192, not "1280")", "Try 'kerbside play --help'"},
@@ -158,24 +117,26 @@ TEST_F(CommandLine, PlayWithoutADisplaySaysSoAndEndsWithTwo) {
   EXPECT_THAT(outcome.FirstErrLine(), HasSubstr("there is no display here"));
 }
 
-// A screenshot into a folder that cannot be made is nothing the runner
-// expects: the program still ends with one line and 2.
-TEST_F(CommandLine, AFailureNothingElseHandledIsOneLineAndTwo) {
+// A screenshot folder that cannot be made is found before the first step:
+// one line naming the option and the reason, and 2.
+TEST_F(CommandLine, AScreenshotFolderThatCannotBeMadeIsOneLineAndTwo) {
   std::ofstream(dir / "shot.txt") << "scene yard\nscreenshot first\n";
   const Outcome outcome = Kerbside(RunYard({"--script", (dir / "shot.txt").string(), "--screenshot-dir", "/dev/null/shots"}));
   EXPECT_EQ(outcome.exitCode, 2);
-  EXPECT_THAT(outcome.FirstErrLine(), StartsWith("kerbside: "));
+  EXPECT_THAT(outcome.FirstErrLine(), StartsWith("--screenshot-dir /dev/null/shots: cannot be made"));
   EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
 }
 
 // A shot whose file cannot be written (here a folder stands in its place) is
-// never reported as saved.
+// never reported as saved: the script's line and the reason, and 2.
 TEST_F(CommandLine, AScreenshotThatCannotBeWrittenEndsWithTwo) {
   std::filesystem::create_directories(dir / "shots" / "first.png");
   std::ofstream(dir / "shot.txt") << "scene yard\nscreenshot first\n";
   const Outcome outcome = Kerbside(RunYard({"--script", (dir / "shot.txt").string(), "--screenshot-dir", (dir / "shots").string()}));
   EXPECT_EQ(outcome.exitCode, 2);
-  EXPECT_THAT(outcome.FirstErrLine(), HasSubstr("could not be written"));
+  EXPECT_THAT(outcome.FirstErrLine(), HasSubstr("shot.txt:2: screenshot first: cannot write "));
+  EXPECT_THAT(outcome.FirstErrLine(), HasSubstr("first.png: Is a directory"));
 }
 
 }  // namespace

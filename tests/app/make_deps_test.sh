@@ -3,6 +3,9 @@
 # password, with one that does not, with none, and with SKIP_DEPS=1. The
 # package list names one package that no machine has, so it is always
 # missing; the sudo here is a stand-in that writes down what it was asked.
+# As root the user is "nobody", who may not be able to enter the checkout (a
+# clone under root's home): make runs on a copy of the Makefile in a folder
+# of the test's own. Exit 77 (skipped) when even that folder is out of reach.
 set -u
 source_dir=$1
 work=$(mktemp -d)
@@ -14,11 +17,20 @@ as_user() {
   if [ "$(id -u)" = 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; else "$@"; fi
 }
 
+mkdir "$work/checkout"
+cp "$source_dir/Makefile" "$work/checkout/Makefile"
+chmod 755 "$work/checkout"
+chmod 644 "$work/checkout/Makefile"
+if ! as_user test -r "$work/checkout/Makefile"; then
+  echo "skipped: the user cannot reach $work (set TMPDIR to a folder everyone can enter)"
+  exit 77
+fi
+
 # deps SUDO-STAND-IN [VAR=VALUE...]: runs make deps, output in $work/out.
 deps() {
   local sudo=$1
   shift
-  as_user env "$@" make --no-print-directory -C "$source_dir" deps PACKAGES="dpkg kerbside-absent-package" \
+  as_user env "$@" make --no-print-directory -C "$work/checkout" deps PACKAGES="dpkg kerbside-absent-package" \
     SUDO="$sudo" >"$work/out" 2>&1
 }
 

@@ -115,8 +115,8 @@ TEST_F(ScriptCheckedFirst, AFolderOrAMissingFileAsTheScriptIsBadInput) {
     std::filesystem::path script;
     const char* problem;
   };
-  for (const Case& c : {Case{dir / "scripts", ": is a folder, not a script"},
-                        Case{dir / "nowhere.txt", ": cannot be read (missing or not a file)"}}) {
+  for (const Case& c : {Case{dir / "scripts", ": is a folder, not a file"},
+                        Case{dir / "nowhere.txt", ": no such file"}}) {
     err.str("");
     runner::RunOptions options = Options();
     options.script = c.script;

@@ -183,6 +183,8 @@ TEST_F(SceneFiles, NothingOfAFailingSceneRuns) {
 }
 
 TEST_F(SceneFiles, GameFileListsScenesAndSettings) {
+  platform::GameSettings::Declare("moneyDigestSalt", platform::SettingKind::Text);
+  platform::GameSettings::Declare("gap", platform::SettingKind::WholeNumber);
   std::ofstream(dir / "game.json") << R"({ "scenes": ["menu", "city"], "settings": { "moneyDigestSalt": "abc", "gap": 3 } })";
   auto content = platform::GameContent::Load(dir);
   EXPECT_EQ(content.scenes, (std::vector<std::string>{"menu", "city"}));

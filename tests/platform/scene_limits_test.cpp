@@ -140,8 +140,12 @@ TEST_F(SceneLimits, NumbersInTheAssetsAndTemplatesAreCheckedToo) {
 }
 
 TEST_F(SceneLimits, NumbersAtTheEdgeOfTheirRangeLoad) {
-  EXPECT_EQ(CheckError(R"({ "objects": [ { "name": "A", "layer": 2147483647, "position": [3.4e38, -3.4e38, 1e-50],
-      "components": [ { "type": "Text", "fontSize": -2147483648 }, { "type": "Renderer", "visibility": 2.0 } ] } ] })"),
+  EXPECT_EQ(CheckError(R"({ "objects": [ { "name": "A", "layer": 31, "position": [3.4e38, -3.4e38, 1e-50],
+      "components": [ { "type": "Text", "fontSize": 1000, "color": [0, 1, 0, 1] }, { "type": "Renderer", "visibility": 2.0 },
+                      { "type": "Camera", "fieldOfView": 179, "near": 1e-6, "far": 100000 },
+                      { "type": "RigidBody", "mass": 1e-6 }, { "type": "SphereCollider", "radius": 0 } ] },
+      { "name": "B", "layer": 0, "components": [ { "type": "Text", "fontSize": 1 }, { "type": "Canvas", "size": [1, 100000] },
+                                               { "type": "Camera", "fieldOfView": 1 } ] } ] })"),
             "");
 }
 
@@ -183,6 +187,9 @@ TEST_F(GameFileLimits, SceneNamesArePlainFileNamesInsideTheScenesFolder) {
 }
 
 TEST_F(GameFileLimits, SettingsNumbersMustFitTheirKind) {
+  platform::GameSettings::Declare("gap", platform::SettingKind::WholeNumber);
+  platform::GameSettings::Declare("speed", platform::SettingKind::Number);
+  platform::GameSettings::Declare("deep", platform::SettingKind::Text);
   EXPECT_EQ(LoadError(R"({ "scenes": ["menu"], "settings": { "gap": 3000000000 } })"),
             "game.json: settings.gap: number out of range: 3000000000");
   EXPECT_EQ(LoadError(R"({ "scenes": ["menu"], "settings": { "speed": 1e39 } })"),
@@ -191,6 +198,26 @@ TEST_F(GameFileLimits, SettingsNumbersMustFitTheirKind) {
               StartsWith((scratch / "game.json").string() + ": settings.speed: number out of range: 1e400"));
   EXPECT_THAT(LoadError(R"({ "scenes": ["menu"], "settings": { "deep": )" + Repeat("[", 300) + Repeat("]", 300) + "} }"),
               HasSubstr(": settings.deep[0][0][0][0][0][0]...: values nested deeper than 256 levels"));
+}
+
+// A setting of another kind would fall back to its default without a word:
+// another salt would reset every saved balance.
+TEST_F(GameFileLimits, SettingsAreDeclaredAndOfTheirKind) {
+  platform::GameSettings::Declare("salt", platform::SettingKind::Text);
+  platform::GameSettings::Declare("gap", platform::SettingKind::WholeNumber);
+  platform::GameSettings::Declare("loud", platform::SettingKind::TrueOrFalse);
+  EXPECT_EQ(LoadError(R"({ "scenes": ["menu"], "settings": { "salt": 5 } })"),
+            "game.json: settings.salt: expected a text, got 5");
+  EXPECT_EQ(LoadError(R"({ "scenes": ["menu"], "settings": { "gap": 2.5 } })"),
+            "game.json: settings.gap: expected a whole number, got 2.5");
+  EXPECT_EQ(LoadError(R"({ "scenes": ["menu"], "settings": { "loud": "yes" } })"),
+            "game.json: settings.loud: expected true or false, got \"yes\"");
+  EXPECT_THAT(LoadError(R"({ "scenes": ["menu"], "settings": { "sallt": "x" } })"),
+              StartsWith("game.json: settings.sallt: unknown setting (the game has: "));
+  EXPECT_EQ(LoadError(R"({ "scenes": ["menu"], "settings": { "salt": "Abc", "gap": 3, "loud": true } })"), "");
+  EXPECT_EQ(platform::GameSettings::String("salt", ""), "Abc");
+  EXPECT_EQ(platform::GameSettings::Int("gap", 0), 3);
+  EXPECT_TRUE(platform::GameSettings::Bool("loud", false));
 }
 
 }  // namespace

@@ -103,4 +103,25 @@ TEST_F(ClockTest, AdvanceShiftsTheSystemClockUntilUseSystem) {
   ExpectSystemTimeShiftedBy({});
 }
 
+// The clock holds the years 1970 to 2200: set or moved past an end, by any
+// amount, it stops there (a time point of nanoseconds would overflow in 2262).
+TEST_F(ClockTest, SetOrMovedPastItsYearsTheClockStopsAtTheEnd) {
+  EXPECT_EQ(Clock::kEarliest, Utc(1970y / 1 / 1, 0h, 0min, 0s));
+  EXPECT_EQ(Clock::kLatest, Utc(2201y / 1 / 1, 0h, 0min, 0s) - nanoseconds(1));
+
+  Clock::Freeze(Utc(2200y / 12 / 31, 23h, 0min, 0s));
+  for (int step = 0; step < 24; ++step) Clock::Advance(315360000);
+  EXPECT_EQ(Clock::UtcNow(), Clock::kLatest);
+  Clock::Advance(1e300);
+  EXPECT_EQ(Clock::UtcNow(), Clock::kLatest);
+  Clock::Advance(-1e300);
+  EXPECT_EQ(Clock::UtcNow(), Clock::kEarliest);
+  Clock::Freeze(Clock::TimePoint::min());
+  EXPECT_EQ(Clock::UtcNow(), Clock::kEarliest);
+
+  Clock::UseSystem();
+  Clock::Advance(1e300);
+  EXPECT_EQ(Clock::UtcNow(), Clock::kLatest);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -71,6 +72,21 @@ TEST_F(LocalTimeTextTest, ADayLaterIsTheSameWallTimeAlsoAcrossDaylightSaving) {
     EXPECT_EQ(FormatLocalTime(platform::AddLocalDays(c.from, 1), "%H:%M:%S"), FormatLocalTime(c.from, "%H:%M:%S"));
   }
   EXPECT_EQ(platform::AddLocalDays(Utc(2024y / 3 / 10, 16h, 0min, 0s), -1), Utc(2024y / 3 / 9, 17h, 0min, 0s));
+}
+
+// Dates beyond the clock's years are refused when read and stop at the end
+// when a day is added, instead of overflowing.
+TEST_F(LocalTimeTextTest, DatesBeyondTheClocksYearsAreRefusedOrStopAtTheEnd) {
+  for (const char* text : {"09/22/1677 00:12:42", "12/31/1969 23:59:59", "04/12/2262 05:17:16", "12/31/9999 23:59:59"})
+    EXPECT_EQ(ParseLocalTime(text, kPattern), std::nullopt) << text;
+  EXPECT_EQ(ParseLocalTime("12/31/2200 10:00:00", kPattern), Utc(2200y / 12 / 31, 4h, 30min, 0s));
+
+  const Clock::TimePoint lastDay = Utc(2200y / 12 / 31, 12h, 0min, 0s);
+  EXPECT_EQ(platform::AddLocalDays(lastDay, 1), Clock::kLatest);
+  EXPECT_EQ(platform::AddLocalDays(lastDay, std::numeric_limits<int>::max()), Clock::kLatest);
+  EXPECT_EQ(platform::AddLocalDays(Utc(1970y / 1 / 1, 12h, 0min, 0s), -1), Clock::kEarliest);
+  EXPECT_EQ(platform::AddLocalDays(lastDay, std::numeric_limits<int>::min()), Clock::kEarliest);
+  EXPECT_EQ(platform::AddLocalDays(lastDay, -1), Utc(2200y / 12 / 30, 12h, 0min, 0s));
 }
 
 }  // namespace

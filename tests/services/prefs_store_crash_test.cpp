@@ -1,7 +1,8 @@
 // A writer process saving money and its digest together is killed at random
 // moments, over and over; every reopening must find at least the last
 // acknowledged amount and no less than it found before, with a digest that
-// matches.
+// matches. Killed after a lock held elsewhere kept it from its file for a
+// while, it has lost nothing either.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/data/prefs_store.h"
 #include "platform/services/digest.h"
+#include "services/support/prefs_files.h"
 #include "services/support/writer_process.h"
 #include "support/scratch_dir.h"
 
@@ -75,6 +77,53 @@ TEST(PrefsStoreCrash, KilledWritersLoseNothingAndKeepMoneyAndDigestTogether) {
   EXPECT_GT(acknowledged, 0) << "no write was ever acknowledged";
   RecordProperty("kills", kKills);
   RecordProperty("acknowledged", acknowledged);
+}
+
+// A lock held by another program longer than a write waits puts the store in
+// memory; once the lock is gone, the store takes its file again and says so.
+// Killed right after that line, every acknowledged write is in the file.
+TEST(PrefsStoreCrash, APassingLockLosesNothingOnceTheFileTakesWritesAgain) {
+  using Clock = std::chrono::steady_clock;
+  testing_support::ScratchDir dir;
+  const std::string file = (dir / "prefs.db").string();
+  PrefsStore::Open(file)->WriteGroup({{"money", 0}, {"money md5", platform::Md5Hex("0")}});
+
+  testing_support::WriterProcess writer({"open", file, "money-every", "20"});
+  std::vector<std::string> lines;
+  auto next = [&] {
+    std::optional<std::string> line = writer.NextLine();
+    if (line) lines.push_back(*line);
+    return line;
+  };
+  ASSERT_TRUE(next()) << "the writer said nothing";
+  {
+    testing_support::RawDatabase holder(file);
+    holder.Exec("BEGIN IMMEDIATE");
+    for (const auto held = Clock::now(); Clock::now() - held < std::chrono::seconds(3);) ASSERT_TRUE(next());
+    holder.Exec("ROLLBACK");
+  }
+  bool fileAgain = false;
+  for (const auto freed = Clock::now(); !fileAgain && Clock::now() - freed < std::chrono::seconds(30);) {
+    const std::optional<std::string> line = next();
+    ASSERT_TRUE(line);
+    fileAgain = line->find("info: prefs: writing to " + file + " again") == 0;
+  }
+  writer.Kill();
+  while (next()) {
+  }
+  ASSERT_TRUE(fileAgain) << "the store never took its file again";
+
+  int32_t acknowledged = 0;
+  int errors = 0;
+  for (const std::string& line : lines) {
+    if (line.rfind("ack ", 0) == 0) acknowledged = std::stoi(line.substr(4));
+    if (line.rfind("error: ", 0) == 0) ++errors;
+  }
+  EXPECT_EQ(errors, 1) << "one error when the store went to memory, none for the tries after it";
+  platform::LogCapture log;
+  auto store = PrefsStore::Open(file);
+  EXPECT_GE(store->ReadInt("money"), acknowledged) << "an acknowledged write is lost";
+  EXPECT_EQ(store->ReadString("money md5"), platform::Md5Hex(std::to_string(store->ReadInt("money"))));
 }
 
 }  // namespace

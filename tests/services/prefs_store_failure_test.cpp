@@ -99,6 +99,15 @@ class PrefsStoreFailureTest : public ::testing::Test {
       Skip("needs root and a user \"nobody\" to run the store without privileges");
       return std::nullopt;
     }
+    // A checkout in a private folder (root's home) may give a temporary
+    // folder nobody can enter.
+    for (fs::path folder = dir_.path().parent_path(); !folder.empty(); folder = folder.parent_path()) {
+      if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none) {
+        Skip("\"nobody\" cannot enter " + folder.string() + "; set TMPDIR to a folder everyone can enter");
+        return std::nullopt;
+      }
+      if (folder == folder.root_path()) break;
+    }
     fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                      fs::perms::others_read | fs::perms::others_exec);
     const fs::path home = dir_ / "nobody";

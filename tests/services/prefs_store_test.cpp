@@ -272,6 +272,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile,
                                            Damage{"ForeignSchema", WriteForeignSchema}),
                          [](const ::testing::TestParamInfo<Damage>& kind) { return std::string(kind.param.name); });
 
+// Another program's database is no store: adding the store's table to it
+// would change a file the store does not own.
+TEST_F(PrefsStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
+  RawDatabase(file_).Exec("CREATE TABLE other (x); INSERT INTO other VALUES (1);");
+  const std::string bytes = ReadFile(file_);
+
+  try {
+    OpenStore();
+    ADD_FAILURE() << "opened another program's database as a store";
+  } catch (const platform::StoreRefused& refused) {
+    EXPECT_THAT(refused.what(), HasSubstr(file_.string()));
+    EXPECT_THAT(refused.what(), HasSubstr("(other), not a Kerbside store"));
+  }
+  EXPECT_TRUE(ReadFile(file_) == bytes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(PrefsStoreTest, AnEmptyDatabaseBecomesAStore) {
+  RawDatabase(file_).Exec("PRAGMA user_version = 7");
+  ASSERT_GT(fs::file_size(file_), 0u);
+
+  LogCapture log;
+  OpenStore()->WriteInt("money", 3);
+  EXPECT_EQ(OpenStore()->ReadInt("money"), 3);
+  EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+// A folder the user named must be there; a missing one is made only for the
+// store's own default place.
+TEST_F(PrefsStoreTest, AMissingFolderIsMadeOnlyWhenAsked) {
+  const fs::path nested = dir_ / "new" / "folder" / "prefs.db";
+  EXPECT_THROW(PrefsStore::Open(nested, PrefsStore::MissingFolder::Refuse), platform::StoreRefused);
+  EXPECT_FALSE(fs::exists(dir_ / "new"));
+
+  PrefsStore::Open(nested)->WriteInt("money", 4);
+  EXPECT_EQ(PrefsStore::Open(nested, PrefsStore::MissingFolder::Refuse)->ReadInt("money"), 4);
+}
+
 TEST_F(PrefsStoreTest, EmptyFileIsAFreshStore) {
   WriteFile(file_, "");
 

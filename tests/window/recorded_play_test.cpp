@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,23 +63,20 @@ int Shell(const std::string& command, std::string* printed = nullptr) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Until `file` holds `text` `times` times; false when it never does.
-bool WaitFor(const fs::path& file, const std::string& text, size_t times = 1) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLongestWait);
-  while (std::chrono::steady_clock::now() < until) {
-    if (Count(Read(file), text) >= times) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 // Seconds of play, as the recording counts them: one heading a second.
 constexpr const char* kSecondOfPlay = "# after ";
+
+// An X error (a request about a window that is gone, say) is noted, not
+// the end of the test program, which Xlib's own handler would make it.
+int NoteXError(Display*, XErrorEvent* error) {
+  std::fprintf(stderr, "X error %d on request %d\n", error->error_code, error->request_code);
+  return 0;
+}
 
 // `kerbside play` in a process of its own, on the test's display.
 class Play {
  public:
-  Play(const std::vector<std::string>& options, const fs::path& messages) {
+  Play(const std::vector<std::string>& options, const fs::path& messages) : messages_(messages) {
     pid_ = fork();
     if (pid_ == 0) {
       std::vector<std::string> words{kKerbside, "play"};
@@ -121,10 +119,27 @@ class Play {
     Do("click 1");
   }
 
+  // Until `file` holds `text` `times` times. False when it never does, or
+  // when the play ends first, with what the play told on its error stream.
+  bool WaitFor(const fs::path& file, const std::string& text, size_t times = 1) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLongestWait);
+    while (std::chrono::steady_clock::now() < until) {
+      if (Count(Read(file), text) >= times) return true;
+      if (HasEnded()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (Count(Read(file), text) >= times) return true;
+    ADD_FAILURE() << "waited in vain for \"" << text << "\" in " << file.string()
+                  << (pid_ == 0 ? " (the play has ended)" : "") << "; the play told:\n"
+                  << Read(messages_);
+    return false;
+  }
+
   // What the window's close button does: the window manager's request.
   void CloseWindow() const {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
+    XSetErrorHandler(NoteXError);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window_;
@@ -133,7 +148,7 @@ class Play {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window_, False, NoEventMask, &event);
-    XFlush(display);
+    XSync(display, False);
     XCloseDisplay(display);
   }
 
@@ -141,17 +156,24 @@ class Play {
   int Ended() {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLongestWait);
     while (std::chrono::steady_clock::now() < until) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
+      if (HasEnded()) return exitCode_;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;
   }
 
  private:
+  bool HasEnded() {
+    if (pid_ == 0) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = 0;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+  }
+
+  fs::path messages_;
+  int exitCode_ = -1;
   pid_t pid_ = 0;
   unsigned long window_ = 0;
 };
@@ -202,16 +224,16 @@ void ExpectSteps(const std::string& written, std::initializer_list<const char*> 
 // Into free ride from the menu with the mouse, gas and steering held, the
 // horn: the keys a person presses, as xdotool sends them.
 void DriveOff(Play& play, const fs::path& recording) {
-  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay)) << "the menu never played a second";
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay)) << "the menu never played a second";
   play.Click(640, 340);  // the menu's free ride button
-  ASSERT_TRUE(WaitFor(recording, "expect scene freeride")) << Read(recording);
+  ASSERT_TRUE(play.WaitFor(recording, "expect scene freeride")) << Read(recording);
   const size_t seconds = Count(Read(recording), kSecondOfPlay);
   play.Do("keydown Up keydown Left");
-  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay, seconds + 3));
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, seconds + 3));
   play.Do("keyup Left key h");
-  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay, seconds + 4));
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, seconds + 4));
   play.Do("keyup Up");
-  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay, seconds + 5));
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, seconds + 5));
 }
 
 // The line number of the first line of `text` that starts with `start`; 0 for none.
@@ -301,13 +323,13 @@ TEST_F(RecordedPlay, AWebAnswerReachesTheReplayInTheFrameThePlaySawIt) {
              "--record", recording.string()},
             messages);
   ASSERT_NE(play.Window(), 0u) << Read(messages);
-  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay));
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay));
   play.Click(710, 60);  // a colour that opens with a video
-  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay, 2));
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, 2));
   play.Click(640, 495);  // the video dialog's "check the connection"
-  ASSERT_TRUE(WaitFor(recording, "web answer fail")) << Read(recording);
+  ASSERT_TRUE(play.WaitFor(recording, "web answer fail")) << Read(recording);
   const size_t seconds = Count(Read(recording), kSecondOfPlay);
-  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay, seconds + 1));
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, seconds + 1));
   play.CloseWindow();
   ASSERT_EQ(play.Ended(), 0) << Read(messages);
 
@@ -390,19 +412,19 @@ TEST_F(RecordedPlay, AWatchedSceneLoadsAgainWhenItsFileChanges) {
              "--record", recording.string(), "--screenshot-dir", folder_.string()},
             messages);
   ASSERT_NE(play.Window(), 0u) << Read(messages);
-  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay));
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay));
   play.Point(640, 360);
   play.Do("keydown Up");
-  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay, 3));
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, 3));
   play.Do("keyup Up");
 
   // The start moved in the file: the scene is there again, its car at the new start.
   for (auto& object : scene["objects"])
     if (object["name"] == "StartPoint") object["position"] = {14, 0, 20};
   Save(sceneFile, scene.dump(2));
-  ASSERT_TRUE(WaitFor(messages, "scenes/freeride.json changed: freeride loaded again")) << Read(messages);
+  ASSERT_TRUE(play.WaitFor(messages, "scenes/freeride.json changed: freeride loaded again")) << Read(messages);
   const size_t seconds = Count(Read(recording), kSecondOfPlay);
-  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay, seconds + 1));
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, seconds + 1));
   std::string written = Read(recording);
   const size_t reloaded = written.rfind("\nscene freeride\n");
   ASSERT_NE(reloaded, std::string::npos) << written;
@@ -414,7 +436,7 @@ TEST_F(RecordedPlay, AWatchedSceneLoadsAgainWhenItsFileChanges) {
   for (auto& object : scene["objects"])
     if (object["name"] == "Main") object["components"][0]["prefase"] = 1;
   Save(sceneFile, scene.dump(2));
-  ASSERT_TRUE(WaitFor(messages, "prefase")) << Read(messages);
+  ASSERT_TRUE(play.WaitFor(messages, "prefase")) << Read(messages);
   EXPECT_NE(Read(messages).find("scenes/freeride.json: /Main: components[0].prefase"), std::string::npos)
       << Read(messages);
   play.Do("key F12");
@@ -430,13 +452,39 @@ TEST_F(RecordedPlay, AWatchedSceneLoadsAgainWhenItsFileChanges) {
   EXPECT_GT(foot->r, 80);
   EXPECT_GT(foot->r, 3 * foot->g) << "the notice's red backdrop at the picture's foot";
   const size_t before = Count(Read(recording), kSecondOfPlay);
-  ASSERT_TRUE(WaitFor(recording, kSecondOfPlay, before + 1));
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, before + 1));
   written = Read(recording);
   EXPECT_EQ(written.rfind("\nscene freeride\n"), reloaded) << "no second load";
   EXPECT_NE(written.find("expect scene freeride", written.rfind(kSecondOfPlay)), std::string::npos);
 
   play.CloseWindow();
   EXPECT_EQ(play.Ended(), 0) << Read(messages);
+}
+
+// A recording that cannot be written (a full disk) ends the play with 2 and
+// its reason, never as recorded.
+TEST_F(RecordedPlay, ARecordingThatCannotBeWrittenEndsThePlayWithItsReason) {
+  const fs::path messages = folder_ / "messages.txt";
+  Play play({"--scene", "menu", "--content", (kSource / "content").string(), "--prefs", (folder_ / "play.db").string(),
+             "--record", "/dev/full"},
+            messages);
+  EXPECT_EQ(play.Ended(), 2) << Read(messages);
+  EXPECT_NE(Read(messages).find("kerbside: cannot write the recording /dev/full: No space left on device"),
+            std::string::npos)
+      << Read(messages);
+}
+
+// A picture the window would read that is no file ends the play before its
+// window opens, naming the file, instead of waiting on a pipe for ever.
+TEST_F(RecordedPlay, APictureThatIsNoFileEndsThePlayBeforeItStarts) {
+  const fs::path content = folder_ / "content";
+  fs::copy(kSource / "content", content, fs::copy_options::recursive);
+  fs::create_directories(content / "sprites");
+  ASSERT_EQ(mkfifo((content / "sprites" / "logo.png").c_str(), 0644), 0);
+  const fs::path messages = folder_ / "messages.txt";
+  Play play({"--scene", "menu", "--content", content.string(), "--prefs", (folder_ / "play.db").string()}, messages);
+  EXPECT_EQ(play.Ended(), 2) << Read(messages);
+  EXPECT_NE(Read(messages).find("sprites/logo.png: is a named pipe, not a file"), std::string::npos) << Read(messages);
 }
 
 }  // namespace

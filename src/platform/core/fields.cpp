@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -73,17 +74,35 @@ void FieldCodec<int>::Load(int& m, const Json& j, SceneLoadContext& ctx) {
   m = static_cast<int>(v);
 }
 
+namespace detail {
+void FailLoad(SceneLoadContext& ctx, const std::string& problem) {
+  ctx.Fail(problem);
+  // Fail throws; the compiler cannot know that of a virtual function.
+  throw std::logic_error(problem);
+}
+}  // namespace detail
+
+namespace {
+constexpr Range kColourPart = Range::Between(0, 1);
+bool IsColour(const Color& c) {
+  return kColourPart.Holds(c.r) && kColourPart.Holds(c.g) && kColourPart.Holds(c.b) && kColourPart.Holds(c.a);
+}
+std::string NotAColour(const Color& c) { return Value(c).ToString() + " is no colour: each part is " + kColourPart.Text(); }
+}  // namespace
+
+void FieldCodec<Color>::Write(Color& m, const Value& v) {
+  const Color c = v.AsColor();
+  if (!IsColour(c)) throw std::invalid_argument(NotAColour(c));
+  m = c;
+}
+
 void FieldCodec<Color>::Load(Color& m, const Json& j, SceneLoadContext& ctx) {
   // [r, g, b] is accepted too and means full opacity.
-  if (j.is_array() && j.size() == 3) {
-    float rgb[3];
-    LoadNumbers(j, ctx, rgb, 3, "a colour [r, g, b, a]");
-    m = {rgb[0], rgb[1], rgb[2], 1};
-    return;
-  }
-  float rgba[4];
-  LoadNumbers(j, ctx, rgba, 4, "a colour [r, g, b, a]");
-  m = {rgba[0], rgba[1], rgba[2], rgba[3]};
+  float rgba[4] = {0, 0, 0, 1};
+  LoadNumbers(j, ctx, rgba, j.is_array() && j.size() == 3 ? 3 : 4, "a colour [r, g, b, a]");
+  const Color c{rgba[0], rgba[1], rgba[2], rgba[3]};
+  if (!IsColour(c)) ctx.Fail(NotAColour(c));
+  m = c;
 }
 
 void FieldCodec<Ref<GameObject>>::Load(Ref<GameObject>& m, const Json& j, SceneLoadContext& ctx) {

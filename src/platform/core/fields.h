@@ -151,7 +151,8 @@ template <> struct FieldCodec<Vec2> {
 template <> struct FieldCodec<Color> {
   static std::string TypeName() { return "a colour [r, g, b, a]"; }
   static Value Read(Color v) { return Value(v); }
-  static void Write(Color& m, const Value& v) { m = v.AsColor(); }
+  // Each part is from 0 to 1; Write throws std::invalid_argument otherwise.
+  static void Write(Color& m, const Value& v);
   static void Load(Color& m, const Json& j, SceneLoadContext& ctx);
   static void Copy(Color& to, Color from, const CloneMap&) { to = from; }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Scene objects and their placement.
 //
-// An object has a name, a tag, a layer, its own active flag, a parent and
+// An object has a name, a tag, a layer (0 to kMostLayer), its own active flag, a parent and
 // ordered children. It is active in the hierarchy while its own flag is on
 // and every parent is active. Objects are made and destroyed through the
 // World; destruction is a request applied at the end of the frame.
@@ -17,6 +17,9 @@
 namespace platform {
 
 class GameObject;
+
+// The highest layer an object can be on; the lowest is 0.
+inline constexpr int kMostLayer = 31;
 
 // Local placement and the world placement derived from the parent chain.
 // Objects of the interface also carry a rectangle: its centre is the local

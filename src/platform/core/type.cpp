@@ -1,6 +1,8 @@
 #include "platform/core/type.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 
@@ -20,6 +22,30 @@ std::string_view ToString(ArgKind kind) {
   }
   return "?";
 }
+
+namespace {
+
+// 1000000, 0.5, 1e-06: whole numbers in digits.
+std::string NumberText(double v) {
+  char text[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(text, sizeof text, "%.0f", v);
+  else std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+}  // namespace
+
+std::string Range::Text() const {
+  return (aboveLowest ? "above " + NumberText(lowest) + ", at most " : "from " + NumberText(lowest) + " to ") +
+         NumberText(highest);
+}
+
+namespace detail {
+std::string OutOfRangeText(const std::string& value, const std::string& setting, const Range& range, bool vector) {
+  return value + " is outside the range of " + setting + ": " + (vector ? "each number " : "") +
+         range.Text();
+}
+}  // namespace detail
 
 namespace {
 struct TextHash {

@@ -37,11 +37,20 @@
 //   t.SceneMessage("Travel", &Door::Travel);     // its text argument
 // A listener wired with an argument to an operation declared with
 // SceneMessage ("/Gate#Door.Travel(harbour)") names that scene too.
+//
+// A number setting (or each number of a vector setting) may be given the
+// range of values it can hold; the scene loader and the scenario `set` step
+// refuse a value outside it, naming the range:
+//   t.Setting("mass", &RigidBody::mass, Range::Above(0, 1e6));   // 0 < mass <= 1e6
+//   t.Setting("alpha", &GroupOpacity::alpha, Range::Between(0, 1));
+// Colours are always from 0 to 1 (fields.h).
 
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -114,6 +123,25 @@ struct MessageInfo {
   alignas(void*) unsigned char operation[2 * sizeof(void*)] = {};
 };
 
+// The values a number may take: from `lowest` (or above it, when
+// `aboveLowest`) up to `highest`.
+struct Range {
+  double lowest = 0;
+  double highest = 0;
+  bool aboveLowest = false;
+
+  static constexpr Range Between(double lowest, double highest) { return {lowest, highest, false}; }
+  static constexpr Range Above(double lowest, double highest) { return {lowest, highest, true}; }
+  bool Holds(double value) const { return (aboveLowest ? value > lowest : value >= lowest) && value <= highest; }
+  // "from 0 to 1", "above 0, at most 1000000"
+  std::string Text() const;
+};
+
+// The largest a thing in the world may be (a box, a view's reach), in metres,
+// and an interface (a canvas), in interface units.
+inline constexpr double kMostWorldSize = 100000;
+inline constexpr double kMostInterfaceSize = 100000;
+
 // Called with each scene name a value holds; `key` is its place inside the
 // value: "" for a text, "[2]" for the third name of a list or a listener.
 using SceneNameVisitor = std::function<void(const std::string& key, const std::string& name)>;
@@ -128,6 +156,8 @@ struct FieldInfo {
   std::function<void(Component& to, const Component& from, const CloneMap&)> copy;
   // Empty unless the field can hold scene names.
   std::function<void(const Component&, const SceneNameVisitor&)> sceneNames;
+  // The values a number setting may hold, when it is declared with one.
+  std::optional<Range> range;
 };
 
 struct ComponentType {
@@ -201,6 +231,25 @@ struct EnumInfo {
 template <class E> const EnumInfo& EnumOf() { return KbEnumInfo(E{}); }
 
 namespace detail {
+
+// Whether every number of a setting's value lies in the range.
+template <class M> bool WithinRange(const M& value, const Range& range) {
+  if constexpr (std::is_arithmetic_v<M>) return range.Holds(static_cast<double>(value));
+  else if constexpr (std::is_same_v<M, Vec2>) return range.Holds(value.x) && range.Holds(value.y);
+  else if constexpr (std::is_same_v<M, Vec3>) return range.Holds(value.x) && range.Holds(value.y) && range.Holds(value.z);
+  else static_assert(sizeof(M) == 0, "a range is for a number or a vector");
+}
+
+// A value as a range message shows it: "-5", "[0, 0]".
+template <class M> std::string RangedText(const M& value) {
+  if constexpr (std::is_same_v<M, Vec2>) return "[" + Value(value.x).ToString() + ", " + Value(value.y).ToString() + "]";
+  else return Value(value).ToString();
+}
+
+// "-5 is outside the range of fontSize: from 1 to 1000"
+std::string OutOfRangeText(const std::string& value, const std::string& setting, const Range& range, bool vector);
+// Fails the load that `ctx` reads (fields.h, which the type's source includes).
+[[noreturn]] void FailLoad(SceneLoadContext& ctx, const std::string& problem);
 
 template <class T, class = void> struct HasDescribe : std::false_type {};
 template <class T>
@@ -319,6 +368,29 @@ class TypeBuilder {
 
   template <class M> TypeBuilder& Setting(std::string name, M T::*member) {
     return AddField<M>(std::move(name), member, true);
+  }
+
+  // A number setting, or a vector setting, whose every number lies in `range`.
+  template <class M> TypeBuilder& Setting(std::string name, M T::*member, Range range) {
+    AddField<M>(name, member, true);
+    FieldInfo& field = type_.fields.back();
+    field.range = range;
+    constexpr bool kVector = !std::is_arithmetic_v<M>;
+    field.load = [member, name, range](Component& c, const nlohmann::json& j, SceneLoadContext& ctx) {
+      M value{};
+      FieldCodec<M>::Load(value, j, ctx);
+      if (!detail::WithinRange(value, range))
+        detail::FailLoad(ctx, detail::OutOfRangeText(detail::RangedText(value), name, range, kVector));
+      static_cast<T&>(c).*member = value;
+    };
+    field.write = [member, name, range](Component& c, const Value& v) {
+      M value = static_cast<const T&>(c).*member;
+      FieldCodec<M>::Write(value, v);
+      if (!detail::WithinRange(value, range))
+        throw std::invalid_argument(detail::OutOfRangeText(detail::RangedText(value), name, range, kVector));
+      static_cast<T&>(c).*member = value;
+    };
+    return *this;
   }
 
   template <class M> TypeBuilder& Readable(std::string name, M T::*member) {

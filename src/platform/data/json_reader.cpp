@@ -1,5 +1,6 @@
 #include "platform/data/json_reader.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -103,10 +104,29 @@ class Builder final : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
+namespace {
+
+// The parser takes a NUL byte for the end of the text and would ignore what
+// follows it; no JSON text holds one, so it is a problem where it stands.
+std::optional<JsonProblem> NulByteProblem(std::string_view text) {
+  const size_t at = text.find('\0');
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view before = text.substr(0, at);
+  const size_t line = static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+  const size_t lineStart = before.rfind('\n');
+  const size_t column = lineStart == std::string_view::npos ? at + 1 : at - lineStart;
+  return JsonProblem{{}, "malformed JSON: parse error at line " + std::to_string(line) + ", column " +
+                             std::to_string(column) + ": a NUL byte, which JSON text never holds"};
+}
+
+}  // namespace
+
 std::optional<JsonProblem> ReadJson(std::string_view text, Json& out) {
   out = Json();
+  if (std::optional<JsonProblem> problem = NulByteProblem(text)) return problem;
   Builder builder(out);
-  Json::sax_parse(text, &builder);
+  // Strict: one value, then nothing but white space.
+  Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true);
   return builder.TakeProblem();
 }
 

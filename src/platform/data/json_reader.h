@@ -10,6 +10,8 @@
 // - A problem stops the reading and says where it is, as the path of keys
 //   from the top ("objects", [0], "position", [0]); the value read so far is
 //   kept, so that the caller can name the place in its own terms.
+// - The text is exactly one value, then only white space: anything after the
+//   value (a second value, a NUL byte and what follows it) is a problem.
 // - Text that is not JSON is "malformed JSON: " and the parser's account,
 //   with its line and column, but no path.
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/data/bounded_file.h"
 #include "platform/services/clock.h"
 
 namespace platform {
@@ -31,6 +32,8 @@ constexpr const char* kReadAllSql = "SELECT key, value FROM prefs";
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
 constexpr int kLookFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
 constexpr int kBusyTimeoutMs = 2000;
+// How often a store running from memory tries its file again.
+constexpr std::chrono::seconds kRetryPeriod{1};
 // The browser gives SQLite no shared memory, which the write-ahead log needs:
 // there every commit goes through a rollback journal into the main file.
 #ifdef __EMSCRIPTEN__
@@ -54,6 +57,8 @@ constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 struct Failure {
   int code = SQLITE_OK;
   std::string message;
+  // The file is another program's database: it holds tables, none of them the store's.
+  bool foreign = false;
 
   bool ok() const { return code == SQLITE_OK; }
   int primary() const { return code & 0xff; }
@@ -181,6 +186,14 @@ std::string KindOf(const fs::file_status& status) {
   }
 }
 
+void RefuseIfTooBig(const fs::path& file) {
+  std::error_code error;
+  const uintmax_t size = fs::is_regular_file(file, error) ? fs::file_size(file, error) : 0;
+  if (!error && size > kStoreLimit.mostBytes)
+    throw StoreRefused("prefs: " + file.string() + " is " + SizeText(size) + "; " + kStoreLimit.kind + " is at most " +
+                       SizeText(kStoreLimit.mostBytes) + ", so it is left as it is");
+}
+
 void RefuseUnlessRegularFile(const fs::path& file) {
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
@@ -271,7 +284,8 @@ class PrefsStore::Connection {
  public:
   // Opens, checks and configures the database; null, with the reason in
   // `failure`, when it cannot be used.
-  static std::unique_ptr<Connection> Open(const std::string& location, int flags, Failure& failure) {
+  static std::unique_ptr<Connection> Open(const std::string& location, int flags, Failure& failure,
+                                          int busyTimeoutMs = kBusyTimeoutMs) {
     sqlite3* raw = nullptr;
     const int code = sqlite3_open_v2(location.c_str(), &raw, flags, nullptr);
     auto connection = std::unique_ptr<Connection>(new Connection(Database(raw)));
@@ -279,21 +293,24 @@ class PrefsStore::Connection {
       failure = FailureOf(raw, code);
       return nullptr;
     }
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    connection->WaitOnLocks(busyTimeoutMs);
     // The checks come first and only read, and until they pass SQLite must not
     // delete a log it finds, so a damaged file is moved aside as it was found.
     connection->KeepLogOnClose(true);
-    if (!connection->Check(failure) || !connection->MakeTable(failure) || !connection->Prepare(failure) ||
-        !connection->Configure(location, failure)) {
+    if (!connection->Check(failure) || !connection->IsStoreOrEmpty(failure) || !connection->MakeTable(failure) ||
+        !connection->Prepare(failure) || !connection->Configure(location, failure)) {
       // A file that is not damaged stays in use; SQLite tidies its log away.
       if (!failure.IsDamage()) connection->KeepLogOnClose(false);
       return nullptr;
     }
     connection->KeepLogOnClose(false);
+    connection->WaitOnLocks(kBusyTimeoutMs);
     return connection;
   }
 
   sqlite3* db() const { return db_.get(); }
+  // How long a statement waits for a lock held elsewhere; 0 does not wait.
+  void WaitOnLocks(int milliseconds) { sqlite3_busy_timeout(db(), milliseconds); }
   bool readOnly() const { return sqlite3_db_readonly(db(), "main") == 1; }
 
   // Runs a statement that returns no rows.
@@ -393,6 +410,32 @@ class PrefsStore::Connection {
     return *verdict == "ok";
   }
 
+  // A database that holds anything (tables, views) but no table "prefs" is
+  // another program's, which the store must not add its table to.
+  bool IsStoreOrEmpty(Failure& failure) {
+    constexpr const char* kSchemaSql =
+        "SELECT name, name = 'prefs' AND type = 'table' FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "ORDER BY name";
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db(), kSchemaSql, -1, &raw, nullptr);
+    Statement statement(raw);
+    std::string names;
+    bool hasStoreTable = false;
+    if (code == SQLITE_OK) code = SQLITE_ROW;
+    while (code == SQLITE_ROW && (code = sqlite3_step(raw)) == SQLITE_ROW) {
+      const unsigned char* name = sqlite3_column_text(raw, 0);
+      names += (names.empty() ? "" : ", ") + std::string(name != nullptr ? reinterpret_cast<const char*>(name) : "");
+      hasStoreTable = hasStoreTable || sqlite3_column_int(raw, 1) == 1;
+    }
+    if (code != SQLITE_DONE) {
+      failure = FailureOf(db(), code);
+      return false;
+    }
+    if (names.empty() || hasStoreTable) return true;
+    failure = {SQLITE_ERROR, "it holds another program's database (" + names + "), not a Kerbside store", true};
+    return false;
+  }
+
   bool MakeTable(Failure& failure) {
     const bool made = Exec(kCreateTable, failure);
     if (!made) failure = AsStoreFailure(std::move(failure));
@@ -432,15 +475,34 @@ class PrefsStore::Connection {
 
 class PrefsStore::Opening {
  public:
-  static std::unique_ptr<PrefsStore> Open(const fs::path& file) {
+  static std::unique_ptr<PrefsStore> Open(const fs::path& file, MissingFolder missingFolder) {
     RefuseUnlessRegularFile(file);
+    RefuseIfTooBig(file);
+    if (missingFolder == MissingFolder::Refuse && !file.parent_path().empty() && IsMissing(file.parent_path()))
+      throw StoreRefused("prefs: " + file.string() + ": the folder " + file.parent_path().string() +
+                         " does not exist");
     Failure failure;
     if (auto store = OpenFile(file, failure)) return store;
+    RefuseIfForeign(file, failure);
     if (failure.IsDamage()) return ReplaceDamaged(file, failure);
     return FallBackToMemory(file, failure);
   }
 
+  // The file of a store that fell back to memory because another program
+  // held it, opened again without waiting on its lock; null while it is
+  // still held, or when it cannot be used any more (`stillHeld` false).
+  static std::unique_ptr<Connection> Reopen(const fs::path& file, bool& stillHeld) {
+    Failure failure;
+    auto connection = Connection::Open(file.string(), kOpenFlags & ~SQLITE_OPEN_CREATE, failure, 0);
+    stillHeld = !connection && failure.IsInUse();
+    return connection;
+  }
+
  private:
+  static void RefuseIfForeign(const fs::path& file, const Failure& failure) {
+    if (failure.foreign) throw StoreRefused("prefs: " + file.string() + ": " + failure.message + "; it is left as it is");
+  }
+
   static std::unique_ptr<PrefsStore> OpenFile(const fs::path& file, Failure& failure) {
     const Making making(file);
     auto connection = Connection::Open(file.string(), kOpenFlags, failure);
@@ -473,10 +535,16 @@ class PrefsStore::Opening {
     return FallBackToMemory(file, failure);
   }
 
-  // The file stays as it is; the run starts from what it holds, if it can be read.
+  // The file stays as it is; the run starts from what it holds, if it can be
+  // read. A file another program holds is tried again while the run goes on.
   static std::unique_ptr<PrefsStore> FallBackToMemory(const fs::path& file, const Failure& failure) {
     std::unique_ptr<PrefsStore> store = InMemory();
-    if (CanBeReadAsItIs(file, failure) && CopyInto(*store, file)) {
+    if (failure.IsInUse()) {
+      Log::Error("prefs: cannot open " + file.string() + " (" + failure.message +
+                 "); keeping preferences in memory and trying the file again every second");
+      store->heldFile_ = file;
+      store->nextTry_ = std::chrono::steady_clock::now() + kRetryPeriod;
+    } else if (CanBeReadAsItIs(file, failure) && CopyInto(*store, file)) {
       Log::Error("prefs: cannot open " + file.string() + " for writing (" + failure.message +
                  "); starting from the values it holds and keeping this run's changes in memory, nothing will persist");
     } else {
@@ -506,7 +574,9 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
   return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(connection), {}));
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) { return Opening::Open(file); }
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file, MissingFolder missingFolder) {
+  return Opening::Open(file, missingFolder);
+}
 
 namespace {
 
@@ -588,23 +658,66 @@ void PrefsStore::WriteString(std::string_view key, std::string_view value) {
 bool PrefsStore::WriteGroup(std::initializer_list<Entry> entries) { return Write({entries.begin(), entries.size()}); }
 
 bool PrefsStore::Write(std::span<const Entry> entries) {
-  if (!keepsInMemory_) {
-    const Failure failure = connection_->Write(entries);
-    if (failure.ok()) {
-      if (!file_.empty()) TellWritten();
-      return true;
-    }
-    if (failure.IsRefusal()) {
-      Log::Error("prefs: " + failure.message);
-      return false;
-    }
-    const std::string where = file_.empty() ? std::string("the store in memory") : file_.string();
-    Log::Error("prefs: cannot write to " + where + " (" + failure.message +
-               "); keeping this run's changes in memory from now on");
-    keepsInMemory_ = true;
+  if (keepsInMemory_) {
+    KeepInMemory(entries);
+    TryTheFileAgain();
+    return true;
   }
+  const Failure failure = connection_->Write(entries);
+  if (failure.ok()) {
+    if (!file_.empty()) TellWritten();
+    if (!heldFile_.empty()) TryTheFileAgain();
+    return true;
+  }
+  if (failure.IsRefusal()) {
+    Log::Error("prefs: " + failure.message);
+    return false;
+  }
+  if (file_.empty()) {
+    Log::Error("prefs: cannot write to the store in memory (" + failure.message + ")");
+    return false;
+  }
+  Log::Error("prefs: cannot write to " + file_.string() + " (" + failure.message +
+             "); keeping this run's changes in memory and trying the file again every second");
+  keepsInMemory_ = true;
+  nextTry_ = std::chrono::steady_clock::now() + kRetryPeriod;
   KeepInMemory(entries);
   return true;
+}
+
+void PrefsStore::TryTheFileAgain() {
+  const bool landing = keepsInMemory_ && !file_.empty() && !connection_->readOnly();
+  if (!landing && heldFile_.empty()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextTry_) return;
+  nextTry_ = now + kRetryPeriod;
+  if (landing) {
+    // Without waiting: a lock still held must not stall the frame again.
+    connection_->WaitOnLocks(0);
+    LandKeptChanges();
+    connection_->WaitOnLocks(kBusyTimeoutMs);
+  } else {
+    TakeTheHeldFile();
+  }
+}
+
+// The run so far was kept in the store in memory: all of it goes to the file
+// in one transaction, and the store reads and writes the file from then on.
+void PrefsStore::TakeTheHeldFile() {
+  bool stillHeld = false;
+  std::unique_ptr<Connection> file = Opening::Reopen(heldFile_, stillHeld);
+  if (!file) {
+    if (!stillHeld) heldFile_.clear();
+    return;
+  }
+  file->WaitOnLocks(0);
+  if (!file->CopyFrom(*connection_)) return;
+  file->WaitOnLocks(kBusyTimeoutMs);
+  connection_ = std::move(file);
+  file_ = std::move(heldFile_);
+  heldFile_.clear();
+  TellWritten();
+  Log::Info("prefs: writing to " + file_.string() + " again; everything kept in memory since is in it");
 }
 
 void PrefsStore::KeepInMemory(std::span<const Entry> entries) {
@@ -628,11 +741,15 @@ bool PrefsStore::LandKeptChanges() {
   keptInMemory_.clear();
   keepsInMemory_ = false;
   TellWritten();
-  Log::Info("prefs: the changes kept in memory are now in " + file_.string());
+  Log::Info("prefs: writing to " + file_.string() + " again; everything kept in memory since is in it");
   return true;
 }
 
 void PrefsStore::Flush() {
+  if (!heldFile_.empty()) {
+    nextTry_ = {};
+    TryTheFileAgain();
+  }
   if (keepsInMemory_ && !LandKeptChanges()) return;
   const int code =
       sqlite3_wal_checkpoint_v2(connection_->db(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

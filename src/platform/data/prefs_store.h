@@ -19,11 +19,16 @@
 //
 // Opening:
 // - A path that is not a regular file (a directory, a named pipe, a device, a
-//   socket) is refused: Open throws StoreRefused and touches nothing.
-// - An empty file is a fresh store.
+//   socket), or a file larger than 64 MiB (kStoreLimit), is refused: Open
+//   throws StoreRefused and touches nothing.
+// - So is a database of another program: one that holds tables or views but
+//   no table "prefs". It is left as it is.
+// - An empty file, or an empty database, is a fresh store.
+// - Missing folders on the way to the file are made, unless the caller says
+//   the folder must be there (a path the user gave), which is then refused.
 // - Only a file that is damaged is moved aside: one that SQLite reports as
-//   corrupt or as not a database, that fails its quick check, or that holds a
-//   database without the store's table. It goes to
+//   corrupt or as not a database, that fails its quick check, or whose
+//   "prefs" is not the store's table. It goes to
 //   "<file>.damaged-YYYYMMDD-HHMMSS" (UTC, with its -wal and -shm companions),
 //   one warning is logged, and a fresh store starts in its place.
 // - A file that cannot be used for another reason (too few file descriptors,
@@ -32,6 +37,9 @@
 //   it), and one error is logged. The run goes on from memory, starting from
 //   the values the file holds when they can still be read without writing
 //   anything (never while another process holds a lock).
+// - A file that another program holds locked is tried again, at most once a
+//   second (see Writing), without waiting on the lock; once it opens, this
+//   run's values go into it in one transaction and the store uses the file.
 // - A read-only file is opened for reading, with one error logged; this run's
 //   writes stay in memory.
 // - When making a new store fails half way (a full disk), Open removes the
@@ -42,13 +50,19 @@
 // - A write the database refuses (a constraint, a value too big) logs an
 //   error and changes nothing.
 // - A write that cannot reach the file (disk full, read-only, I/O error, a
-//   lock held too long) is kept in memory instead, and so is every later
-//   write of the run: reads and Contains see them, so the run stays
-//   consistent, and the file keeps the state it had. One error is logged for
-//   the whole run. Flush() tries to land everything kept in memory in one
-//   transaction; once that succeeds, the store writes to the file again.
+//   lock held longer than the 2 s a write waits) is kept in memory instead,
+//   and so is every later write while the store runs from memory: reads and
+//   Contains see them, so the run stays consistent, and the file keeps the
+//   state it had. One error is logged when the store starts running from
+//   memory.
+// - Running from memory is a state the store leaves. At most once a second
+//   (on a write, or when TryTheFileAgain is called, which the engine does
+//   every frame) it tries the file without waiting on a lock; when the file
+//   takes everything kept in memory, in one transaction, one line says so and
+//   the store writes to the file again. Flush() tries at once.
 // - A store, and the current store, belong to the main thread.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -62,13 +76,15 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/printable.h"
+
 namespace platform {
 
 // Open's answer to a path that must not be made into a store; what() names
 // the path and what it is.
-class StoreRefused : public std::runtime_error {
+class StoreRefused : public ShownError {
  public:
-  using std::runtime_error::runtime_error;
+  using ShownError::ShownError;
 };
 
 class PrefsStore {
@@ -78,9 +94,13 @@ class PrefsStore {
     std::variant<int32_t, std::string_view> value;
   };
 
-  // Throws StoreRefused for a path that is not a regular file; any other
-  // trouble is logged and gives a store that keeps its changes in memory.
-  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
+  // Whether Open makes the folders on the way to a file that is not there.
+  enum class MissingFolder { Make, Refuse };
+
+  // Throws StoreRefused for a path that must not be made into a store; any
+  // other trouble is logged and gives a store that keeps its changes in memory.
+  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file,
+                                          MissingFolder missingFolder = MissingFolder::Make);
   static std::unique_ptr<PrefsStore> InMemory();
 
   // The process-wide store the game reads and writes. Until SetCurrent is
@@ -91,7 +111,9 @@ class PrefsStore {
   static void SetCurrent(std::unique_ptr<PrefsStore> store);
   // Opens the file and makes it current; a refused path throws StoreRefused
   // and leaves the current store as it was.
-  static void Use(const std::filesystem::path& file) { SetCurrent(Open(file)); }
+  static void Use(const std::filesystem::path& file, MissingFolder missingFolder = MissingFolder::Make) {
+    SetCurrent(Open(file, missingFolder));
+  }
 
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -118,6 +140,10 @@ class PrefsStore {
   // what was kept in memory.
   void Flush();
 
+  // While the store runs from memory: tries the file again, at most once a
+  // second and without waiting on a lock. Does nothing otherwise.
+  void TryTheFileAgain();
+
   // Main thread; an empty function removes the listener.
   static void SetWrittenListener(std::function<void()> listener);
 
@@ -136,12 +162,16 @@ class PrefsStore {
   bool Write(std::span<const Entry> entries);
   void KeepInMemory(std::span<const Entry> entries);
   bool LandKeptChanges();
+  void TakeTheHeldFile();
   const Value* KeptInMemory(std::string_view key) const;
 
   std::unique_ptr<Connection> connection_;
   std::filesystem::path file_;
   bool keepsInMemory_ = false;
   std::map<std::string, Value, std::less<>> keptInMemory_;
+  // A store in memory whose file another program held when it was opened.
+  std::filesystem::path heldFile_;
+  std::chrono::steady_clock::time_point nextTry_{};
 };
 
 }  // namespace platform

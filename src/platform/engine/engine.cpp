@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/data/assets.h"
+#include "platform/data/prefs_store.h"
 #include "platform/engine/behaviour.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
@@ -73,6 +74,8 @@ void Engine::Frame(double realDeltaTime) {
   LoadPendingScene();
   FinishFrame();
   input_->EndFrame();
+  // A store that runs from memory keeps trying its file, also while nothing is written.
+  PrefsStore::Current().TryTheFileAgain();
 }
 
 // ---- scenes ------------------------------------------------------------------

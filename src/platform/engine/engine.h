@@ -22,7 +22,9 @@
 //     its end);
 // 13. destruction of everything whose destruction was requested, last, so
 //     that objects stay usable for the whole frame in which they were destroyed;
-// 14. per-frame input (keys down/up) is cleared.
+// 14. per-frame input (keys down/up) is cleared;
+// 15. a preference store running from memory tries its file again
+//     (prefs_store.h; at most once a second).
 // Each call list is walked by index up to its length at the start of the
 // pass: a component added during a pass starts next frame, one removed during
 // a pass is skipped.

@@ -1,7 +1,6 @@
 #include "platform/engine/scene_file.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <algorithm>
 #include <map>
@@ -14,6 +13,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/object_operations.h"
+#include "platform/data/bounded_file.h"
 #include "platform/data/json_reader.h"
 #include "platform/data/scene_assets.h"
 
@@ -25,6 +25,11 @@ namespace {
 std::map<std::string, Value, std::less<>>& SettingsMap() {
   static std::map<std::string, Value, std::less<>> settings;
   return settings;
+}
+
+std::map<std::string, SettingKind, std::less<>>& DeclaredSettings() {
+  static std::map<std::string, SettingKind, std::less<>> declared;
+  return declared;
 }
 
 const Value* FindSetting(std::string_view key) {
@@ -50,6 +55,7 @@ bool GameSettings::Bool(std::string_view key, bool fallback) {
   const Value* v = FindSetting(key);
   return v && v->IsBool() ? v->AsBool() : fallback;
 }
+void GameSettings::Declare(std::string key, SettingKind kind) { DeclaredSettings()[std::move(key)] = kind; }
 void GameSettings::Set(std::string key, Value value) { SettingsMap()[std::move(key)] = std::move(value); }
 void GameSettings::Clear() { SettingsMap().clear(); }
 
@@ -57,12 +63,12 @@ void GameSettings::Clear() { SettingsMap().clear(); }
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& file, const std::string& displayName) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(displayName + ": cannot be read (missing or not a file)");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string ReadText(const std::filesystem::path& file, const FileLimit& limit, const std::string& displayName) {
+  try {
+    return ReadBoundedFile(file, limit, displayName);
+  } catch (const FileRefused& refused) {
+    throw ContentError(refused.what());
+  }
 }
 
 // "components[0].speed": keys joined as load errors write them.
@@ -108,21 +114,44 @@ bool IsPlainSceneName(std::string_view name) {
          name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-Value SettingValue(const Json& j, const std::string& where) {
-  if (j.is_boolean()) return Value(j.get<bool>());
-  if (j.is_number_integer()) {
+std::string KindText(SettingKind kind) {
+  switch (kind) {
+    case SettingKind::Text: return "a text";
+    case SettingKind::WholeNumber: return "a whole number";
+    case SettingKind::Number: return "a number";
+    case SettingKind::TrueOrFalse: return "true or false";
+  }
+  return "?";
+}
+
+std::string DeclaredNames() {
+  std::string names;
+  for (const auto& [name, kind] : DeclaredSettings()) names += (names.empty() ? "" : ", ") + name;
+  return names.empty() ? "none" : names;
+}
+
+// A declared setting's value, of its kind.
+Value SettingValue(const std::string& key, const Json& j, const std::string& where) {
+  const auto declared = DeclaredSettings().find(key);
+  if (declared == DeclaredSettings().end())
+    throw ContentError(where + ": unknown setting (the game has: " + DeclaredNames() + ")");
+  const SettingKind kind = declared->second;
+  const bool fits = kind == SettingKind::Text           ? j.is_string()
+                    : kind == SettingKind::TrueOrFalse  ? j.is_boolean()
+                    : kind == SettingKind::WholeNumber  ? json_access::IsInteger(j)
+                                                        : j.is_number();
+  if (!fits) throw ContentError(where + ": expected " + KindText(kind) + ", got " + json_access::Dump(j));
+  if (kind == SettingKind::Text) return Value(j.get<std::string>());
+  if (kind == SettingKind::TrueOrFalse) return Value(j.get<bool>());
+  if (kind == SettingKind::WholeNumber) {
     const long long v = json_access::GetInteger(j);
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-      throw ContentError(where + ": number out of range: " + j.dump());
+      throw ContentError(where + ": number out of range: " + json_access::Dump(j));
     return Value(static_cast<int>(v));
   }
-  if (j.is_number()) {
-    if (std::fabs(j.get<double>()) > std::numeric_limits<float>::max())
-      throw ContentError(where + ": number out of range: " + j.dump());
-    return Value(j.get<float>());
-  }
-  if (j.is_string()) return Value(j.get<std::string>());
-  return Value(j.dump());
+  if (std::fabs(j.get<double>()) > std::numeric_limits<float>::max())
+    throw ContentError(where + ": number out of range: " + json_access::Dump(j));
+  return Value(j.get<float>());
 }
 
 }  // namespace
@@ -130,7 +159,7 @@ Value SettingValue(const Json& j, const std::string& where) {
 GameContent GameContent::Load(const std::filesystem::path& folder) {
   const std::string name = "game.json";
   const std::string shownName = (folder / name).string();
-  Json j = ParseText(ReadText(folder / name, shownName), shownName, PlainPlace);
+  Json j = ParseText(ReadText(folder / name, kGameFileLimit, shownName), shownName, PlainPlace);
   if (!j.is_object()) throw ContentError(name + ": expected an object with \"scenes\"");
   GameContent content;
   content.folder = folder;
@@ -153,7 +182,7 @@ GameContent GameContent::Load(const std::filesystem::path& folder) {
   if (const Json* settings = json_access::Member(j, "settings")) {
     if (!settings->is_object()) throw ContentError(name + ": settings: expected an object");
     for (auto it = settings->begin(); it != settings->end(); ++it)
-      GameSettings::Set(it.key(), SettingValue(*it, name + ": settings." + it.key()));
+      GameSettings::Set(it.key(), SettingValue(it.key(), *it, name + ": settings." + it.key()));
   }
   return content;
 }
@@ -175,6 +204,9 @@ std::string SceneNameUse::Where() const { return file + ": " + objectPath + ": "
 // ---- the scene loader --------------------------------------------------------
 
 namespace {
+
+constexpr Range kLayers = Range::Between(0, kMostLayer);
+constexpr Range kRectSides = Range::Between(0, kMostInterfaceSize);
 
 const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag",  "layer", "active",     "position",
                                                         "rotation", "scale", "rect", "components", "children"};
@@ -353,6 +385,7 @@ class SceneLoader final : public SceneLoadContext {
     Vec3 position, rotation, scale = Vec3::One();
     ReadKey(j, "tag", tag);
     ReadKey(j, "layer", layer);
+    if (!kLayers.Holds(layer)) Fail(detail::OutOfRangeText(std::to_string(layer), "layer", kLayers, false));
     ReadKey(j, "active", active);
     ReadKey(j, "position", position);
     ReadKey(j, "rotation", rotation);
@@ -367,6 +400,9 @@ class SceneLoader final : public SceneLoadContext {
       keys_ = {"rect"};
       float r[4];
       LoadNumbers(*rect, *this, r, 4, "a rectangle [x, y, width, height]");
+      if (!kRectSides.Holds(r[2]) || !kRectSides.Holds(r[3]))
+        Fail("a rectangle's width and height are each " + kRectSides.Text() + ", not " + Value(r[2]).ToString() +
+             " and " + Value(r[3]).ToString());
       o.transform().SetRect({r[0], r[1]}, {r[2], r[3]});
     }
   }
@@ -468,7 +504,7 @@ class ParsedScenes {
   }
 
   std::shared_ptr<const Json> Parse(const std::filesystem::path& file, const std::string& displayName) {
-    std::string text = ReadText(file, displayName);
+    std::string text = ReadText(file, kSceneLimit, displayName);
     const std::string key = file.lexically_normal().string();
     {
       std::lock_guard lock(mutex_);

@@ -23,8 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/core/printable.h"
 #include "platform/core/value.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 
@@ -32,15 +33,21 @@ inline constexpr size_t kMaxObjectDepth = 64;
 
 // A problem with a content file, already worded for the person who wrote it:
 // "scenes/city.json: /Canvas/Timer: components[1].fontSize: expected a number".
-class ContentError : public std::runtime_error {
+class ContentError : public ShownError {
  public:
-  using std::runtime_error::runtime_error;
+  using ShownError::ShownError;
 };
 
+// The kinds of value a game-wide setting holds.
+enum class SettingKind { Text, WholeNumber, Number, TrueOrFalse };
+
 // Game-wide settings from game.json: values that are no one component's. A
-// value left out keeps the default its reader passes.
+// value left out keeps the default its reader passes. The game declares each
+// setting it reads, with its kind; game.json may hold only those, each of
+// its kind (a whole number within an int, a number within a float).
 class GameSettings {
  public:
+  static void Declare(std::string key, SettingKind kind);
   static int Int(std::string_view key, int fallback);
   static float Float(std::string_view key, float fallback);
   static std::string String(std::string_view key, std::string_view fallback);
@@ -65,8 +72,8 @@ struct GameContent {
   std::filesystem::path folder;
   std::vector<std::string> scenes;  // build order; the first starts the game
 
-  // Reads game.json (and puts its settings into GameSettings: a whole number
-  // must fit an int, any other number a float). Throws ContentError.
+  // Reads game.json (and puts its settings into GameSettings, each one
+  // declared and of its kind). Throws ContentError.
   static GameContent Load(const std::filesystem::path& folder);
   std::filesystem::path SceneFile(const std::string& name) const;
   bool Lists(std::string_view name) const;

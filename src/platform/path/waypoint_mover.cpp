@@ -16,7 +16,7 @@ constexpr float kSameDirection = 1 - 1e-7f;
 
 void WaypointMover::Describe(TypeBuilder<WaypointMover>& t) {
   t.Setting("path", &WaypointMover::path);
-  t.Setting("speed", &WaypointMover::speed);
+  t.Setting("speed", &WaypointMover::speed, Range::Between(0, 1000));
   t.Setting("loop", &WaypointMover::loop);
   t.Readable("paused", [](const WaypointMover& m) { return m.paused(); });
   t.Readable("targetIndex", [](const WaypointMover& m) { return m.targetIndex(); });

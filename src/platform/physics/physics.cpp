@@ -412,8 +412,8 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& type) {
   type.Setting("angularVelocity", &RigidBody::angularVelocity);
   type.Setting("isKinematic", &RigidBody::isKinematic);
   type.Setting("freezeRotation", &RigidBody::freezeRotation);
-  type.Setting("mass", &RigidBody::mass);
-  type.Setting("drag", &RigidBody::drag);
+  type.Setting("mass", &RigidBody::mass, Range::Above(0, 1e6));
+  type.Setting("drag", &RigidBody::drag, Range::Between(0, 100));
 }
 
 RigidBody::~RigidBody() {
@@ -439,13 +439,13 @@ void Collider::Describe(TypeBuilder<Collider>& type) { type.Setting("isTrigger",
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
   type.Base<Collider>();
   type.Setting("center", &BoxCollider::center);
-  type.Setting("size", &BoxCollider::size);
+  type.Setting("size", &BoxCollider::size, Range::Between(0, kMostWorldSize));
 }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
   type.Base<Collider>();
   type.Setting("center", &SphereCollider::center);
-  type.Setting("radius", &SphereCollider::radius);
+  type.Setting("radius", &SphereCollider::radius, Range::Between(0, kMostWorldSize));
 }
 
 Collider::~Collider() {

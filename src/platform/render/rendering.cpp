@@ -13,7 +13,7 @@ namespace platform {
 
 void Renderer::Describe(TypeBuilder<Renderer>& t) {
   t.Setting("material", &Renderer::material_);
-  t.Setting("size", &Renderer::size);
+  t.Setting("size", &Renderer::size, Range::Between(0, kMostWorldSize));
   t.Setting("visibility", &Renderer::visibility);
   t.Readable("enabled", [](const Renderer& r) { return r.enabled(); });
   t.Readable("visible", [](const Renderer& r) { return r.visible(); });
@@ -76,9 +76,9 @@ void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) { t.Setting("mesh", &MeshF
 // ---- Camera --------------------------------------------------------------------
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  t.Setting("fieldOfView", &Camera::fieldOfView);
-  t.Setting("near", &Camera::nearClip);
-  t.Setting("far", &Camera::farClip);
+  t.Setting("fieldOfView", &Camera::fieldOfView, Range::Between(1, 179));
+  t.Setting("near", &Camera::nearClip, Range::Above(0, kMostWorldSize));
+  t.Setting("far", &Camera::farClip, Range::Above(0, kMostWorldSize));
 }
 
 namespace {

@@ -43,12 +43,28 @@ std::optional<std::chrono::sys_seconds> InstantOf(std::tm parts) {
   return std::chrono::sys_seconds{std::chrono::seconds{t}};
 }
 
+// In whole seconds, which reach far beyond the clock's years without overflowing.
+bool WithinClockYears(std::chrono::sys_seconds instant) {
+  return instant >= std::chrono::floor<std::chrono::seconds>(Clock::kEarliest) &&
+         instant <= std::chrono::floor<std::chrono::seconds>(Clock::kLatest);
+}
+
 }  // namespace
+
+Clock::TimePoint Clock::Moved(TimePoint from, double seconds) {
+  from = Clamped(from);
+  const double toEarliest = std::chrono::duration<double>(kEarliest - from).count();
+  const double toLatest = std::chrono::duration<double>(kLatest - from).count();
+  if (std::isnan(seconds)) return from;
+  if (seconds <= toEarliest) return kEarliest;
+  if (seconds >= toLatest) return kLatest;
+  return Clamped(from + FromSeconds(seconds));
+}
 
 Clock::TimePoint Clock::UtcNow() {
   const ClockState& state = State();
   if (state.manual) return state.manualNow;
-  return std::chrono::system_clock::now() + state.systemShift;
+  return Clamped(std::chrono::system_clock::now() + state.systemShift);
 }
 
 double Clock::UtcSeconds() {
@@ -65,16 +81,17 @@ LocalDateTime Clock::LocalTime() {
 void Clock::StartManual(TimePoint start) {
   ClockState& state = State();
   state.manual = true;
-  state.manualNow = start;
+  state.manualNow = Clamped(start);
   state.systemShift = {};
 }
 
 void Clock::Advance(double seconds) {
   ClockState& state = State();
   if (state.manual) {
-    state.manualNow += FromSeconds(seconds);
+    state.manualNow = Moved(state.manualNow, seconds);
   } else {
-    state.systemShift += FromSeconds(seconds);
+    const TimePoint system = std::chrono::system_clock::now();
+    state.systemShift = Moved(system + state.systemShift, seconds) - Clamped(system);
   }
 }
 
@@ -99,7 +116,7 @@ std::optional<Clock::TimePoint> ParseLocalTime(std::string_view text, std::strin
   while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
   if (*rest != '\0') return std::nullopt;
   const std::optional<std::chrono::sys_seconds> instant = InstantOf(parts);
-  if (!instant) return std::nullopt;
+  if (!instant || !WithinClockYears(*instant)) return std::nullopt;
   // mktime rolls February 30 over into March; such a day was never written.
   const std::tm back = LocalParts(*instant);
   if (back.tm_year != parts.tm_year || back.tm_mon != parts.tm_mon || back.tm_mday != parts.tm_mday)
@@ -108,12 +125,20 @@ std::optional<Clock::TimePoint> ParseLocalTime(std::string_view text, std::strin
 }
 
 Clock::TimePoint AddLocalDays(Clock::TimePoint instant, int days) {
+  instant = Clock::Clamped(instant);
+  // More days than the clock's years hold stops at the end without the sum,
+  // which could overflow the day of the month.
+  constexpr int kDaysTheClockHolds = 232 * 366;
+  if (days > kDaysTheClockHolds) return Clock::kLatest;
+  if (days < -kDaysTheClockHolds) return Clock::kEarliest;
   const std::chrono::sys_seconds whole = WholeSeconds(instant);
   std::tm parts = LocalParts(whole);
   parts.tm_mday += days;
   const std::optional<std::chrono::sys_seconds> moved = InstantOf(parts);
-  if (!moved) return instant + std::chrono::days(days);
-  return *moved + (instant - whole);
+  if (!moved) return Clock::Moved(instant, days * 86400.0);
+  if (!WithinClockYears(*moved))
+    return *moved < std::chrono::floor<std::chrono::seconds>(Clock::kEarliest) ? Clock::kEarliest : Clock::kLatest;
+  return Clock::Clamped(*moved + (instant - whole));
 }
 
 }  // namespace platform

@@ -138,7 +138,7 @@ void ForEachListenedSceneName(const std::vector<PersistentListener>& listeners, 
 
 // ---- look ----------------------------------------------------------------------
 
-void Canvas::Describe(TypeBuilder<Canvas>& t) { t.Setting("size", &Canvas::size); }
+void Canvas::Describe(TypeBuilder<Canvas>& t) { t.Setting("size", &Canvas::size, Range::Above(0, kMostInterfaceSize)); }
 
 void Graphic::Describe(TypeBuilder<Graphic>& t) { t.Setting("color", &Graphic::color); }
 
@@ -151,17 +151,17 @@ Color Graphic::drawnColor() const {
 void Text::Describe(TypeBuilder<Text>& t) {
   t.Base<Graphic>();
   t.Setting("text", &Text::text);
-  t.Setting("fontSize", &Text::fontSize);
+  t.Setting("fontSize", &Text::fontSize, Range::Between(1, 1000));
 }
 
 void Image::Describe(TypeBuilder<Image>& t) {
   t.Base<Graphic>();
   t.Setting("sprite", &Image::sprite);
-  t.Setting("fillAmount", &Image::fillAmount);
+  t.Setting("fillAmount", &Image::fillAmount, Range::Between(0, 1));
   t.Setting("raycastTarget", &Image::raycastTarget);
 }
 
-void GroupOpacity::Describe(TypeBuilder<GroupOpacity>& t) { t.Setting("alpha", &GroupOpacity::alpha); }
+void GroupOpacity::Describe(TypeBuilder<GroupOpacity>& t) { t.Setting("alpha", &GroupOpacity::alpha, Range::Between(0, 1)); }
 
 float EffectiveAlpha(const GameObject& object) {
   float alpha = 1;

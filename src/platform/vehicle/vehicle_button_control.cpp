@@ -7,8 +7,8 @@
 namespace platform {
 
 void VehicleButtonControl::Describe(TypeBuilder<VehicleButtonControl>& t) {
-  t.Setting("rampUp", &VehicleButtonControl::rampUp);
-  t.Setting("rampDown", &VehicleButtonControl::rampDown);
+  t.Setting("rampUp", &VehicleButtonControl::rampUp, Range::Above(0, 1000));
+  t.Setting("rampDown", &VehicleButtonControl::rampDown, Range::Above(0, 1000));
   t.Readable("input", &VehicleButtonControl::input);
   t.Readable("pressed", [](const VehicleButtonControl& c) { return c.pressed(); });
 }

@@ -41,8 +41,8 @@ Vec3 HeadingOf(const Transform& car) {
 
 void VehicleCamera::Describe(TypeBuilder<VehicleCamera>& t) {
   t.Setting("target", &VehicleCamera::target);
-  t.Setting("distance", &VehicleCamera::distance);
-  t.Setting("mode", &VehicleCamera::mode);
+  t.Setting("distance", &VehicleCamera::distance, Range::Between(0, 1000));
+  t.Setting("mode", &VehicleCamera::mode, Range::Between(0, kViewCount - 1));
   t.Message("SwitchTo", &VehicleCamera::SwitchTo);
   t.Message("ChangeCamera", &VehicleCamera::ChangeCamera);
   t.Message("SetTarget", &VehicleCamera::SetTarget);

@@ -53,9 +53,9 @@ float GroundSpeedKmh(const RigidBody& body, const Transform& car) {
 }
 
 void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
-  t.Setting("TopSpeedKmh", &VehicleController::TopSpeedKmh);
-  t.Setting("acceleration", &VehicleController::acceleration);
-  t.Setting("steerDegrees", &VehicleController::steerDegrees);
+  t.Setting("TopSpeedKmh", &VehicleController::TopSpeedKmh, Range::Between(0, 1000));
+  t.Setting("acceleration", &VehicleController::acceleration, Range::Between(0, 1000));
+  t.Setting("steerDegrees", &VehicleController::steerDegrees, Range::Between(0, 90));
   t.Setting("gasInput", &VehicleController::gasInput);
   t.Setting("brakeInput", &VehicleController::brakeInput);
   t.Setting("steerInput", &VehicleController::steerInput);

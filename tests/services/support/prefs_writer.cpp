@@ -12,6 +12,9 @@
 //   flush           flushes the store
 //   money-loop      group-writes money + 1, + 2, ... for ever, printing
 //                   "ack N" after each write has returned
+//   money-every MS  the same, one write every MS milliseconds, whether it
+//                   reached the file or was kept in memory, printing the log
+//                   lines of each write after its "ack N"
 //   tmpfs DIR       mounts a 64 KiB tmpfs on DIR, in a mount namespace of
 //                   this process only
 //   fill DIR        fills the disk under DIR with DIR/filler
@@ -33,6 +36,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,6 +46,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -161,6 +166,7 @@ class Steps {
     if (step == "persists") return Say(std::string("persists: ") + (Store().persists() ? "yes" : "no"));
     if (step == "flush") return Store().Flush();
     if (step == "money-loop") MoneyLoop(Store());
+    if (step == "money-every") PacedMoneyLoop(std::stoi(Take()));
     if (step == "tmpfs") return MountSmallDisk(Take());
     if (step == "fill") return FillDisk(Take());
     if (step == "free") return static_cast<void>(fs::remove(fs::path(Take()) / "filler"));
@@ -169,6 +175,15 @@ class Steps {
     if (step == "user") return DropTo(Take());
     if (step == "files") return AllowMoreFiles(std::stoi(Take()));
     Misuse("unknown step " + step);
+  }
+
+  [[noreturn]] void PacedMoneyLoop(int milliseconds) {
+    for (int32_t amount = Store().ReadInt("money") + 1;; ++amount) {
+      if (!WriteMoney(Store(), amount)) Misuse("money-every: a write was refused");
+      Say("ack " + std::to_string(amount));
+      PrintLog();
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
   }
 
   void Open(const fs::path& file) {
