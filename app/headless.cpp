@@ -693,7 +693,7 @@ std::string RunExpectNow(Engine& engine, ScenarioHost& host, const std::string& 
     const RunOptions options;
     CheckSteps(options, script);
     std::ostringstream said;
-    Scenario scenario(engine, options, host, said);
+    Scenario scenario(engine, options, host, said, said);
     return scenario.Run(script, std::nullopt) == 0 ? "" : said.str();
   } catch (const BadInput& e) {
     return e.what();

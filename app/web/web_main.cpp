@@ -73,6 +73,12 @@ EM_JS(void, OpenInNewTab, (const char* url), { window.open(UTF8ToString(url), '_
 
 EM_JS(void, TellPage, (const char* what), { if (Module.onGame) Module.onGame(UTF8ToString(what)); });
 
+// The game's types first: game.json's settings are checked against them.
+platform::GameContent BootGame(platform::Engine& engine) {
+  game::Boot(engine);
+  return platform::GameContent::Load(kContent);
+}
+
 struct WebGame {
   platform::Engine engine;
   platform::GameContent content;
@@ -81,7 +87,7 @@ struct WebGame {
   std::string sceneShown;
 
   explicit WebGame(window::WindowSize size)
-      : content(platform::GameContent::Load(kContent)), frontend(size, kContent), host(frontend, "/tmp") {}
+      : content(BootGame(engine)), frontend(size, kContent), host(frontend, "/tmp") {}
 };
 
 std::unique_ptr<WebGame> page;
@@ -114,7 +120,6 @@ EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* motion, void*) {
 void Boot() {
   page = std::make_unique<WebGame>(CanvasSize());
   platform::Engine& engine = page->engine;
-  game::Boot(engine);
   platform::RegisterContentScenes(engine, page->content);
   platform::PrefsStore::Use(kStore);
   platform::PrefsStore::SetWrittenListener(PersistStorage);
