@@ -4,12 +4,13 @@
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev zlib1g-dev \
             libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libgl-dev libgl1-mesa-dri \
-            fonts-dejavu-core xvfb xauth xdotool matchbox-window-manager desktop-file-utils dpkg-dev
+            fonts-dejavu-core xvfb xauth xdotool matchbox-window-manager desktop-file-utils dpkg-dev \
+            python3-pil fonts-material-design-icons-iconfont
 JOBS ?= $(shell nproc)
 # The sudo that deps tries (tests/app/make_deps_test.sh puts stand-ins here).
 SUDO ?= sudo
 
-.PHONY: deps build build-all debug test test-asan test-tsan bench play clean install package
+.PHONY: deps build build-all debug test test-asan test-tsan bench play clean install package art
 
 # Installs the missing packages as root, or through sudo when it needs no
 # password; otherwise it prints the command to run and stops. SKIP_DEPS=1
@@ -76,6 +77,11 @@ bench: build-all
 
 play: build
 	@./app/play.sh
+
+# Every picture of content/sprites and content/textures drawn again from
+# tools/art (Debian's Python with python3-pil); `make test` checks them.
+art: deps
+	/usr/bin/python3 tools/art/make_art.py
 
 # The program, its content, the desktop entry and the icons under PREFIX
 # (PREFIX=$$HOME/.local needs no root).

@@ -1,6 +1,7 @@
 #include "screenshot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cerrno>
 #include <cstring>
@@ -107,8 +108,38 @@ void WritePng(int width, int height, const std::vector<uint8_t>& rgb, const std:
   WriteWholeFile(file, png);
 }
 
+namespace {
+
+// Blends the part of the element's drawn rectangle from `bottom` to `top`
+// (units from its centre, in its own axes) into the picture: turned about
+// its pivot as the window turns it.
+void Fill(Picture& picture, float scale, const platform::DrawnElement& element, float bottom, float top,
+          platform::Color colour) {
+  const platform::Vec2 half = element.rect.size * 0.5f;
+  platform::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (const platform::Vec2 corner : {platform::Vec2{-half.x, bottom}, platform::Vec2{half.x, bottom},
+                                      platform::Vec2{half.x, top}, platform::Vec2{-half.x, top}}) {
+    const platform::Vec2 p = element.Drawn(corner);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  const platform::Vec2 centre = element.drawnCentre();
+  for (int y = std::max(0, static_cast<int>(lo.y * scale)); y < std::min(picture.height, static_cast<int>(hi.y * scale) + 1); ++y)
+    for (int x = std::max(0, static_cast<int>(lo.x * scale)); x < std::min(picture.width, static_cast<int>(hi.x * scale) + 1); ++x) {
+      // The pixel's middle, back in the rectangle's own axes.
+      const platform::Vec2 d = platform::Vec2{(x + 0.5f) / scale, (y + 0.5f) / scale} - centre;
+      const float along = d.x * element.axisX.x + d.y * element.axisX.y;
+      const float up = d.x * element.axisY.x + d.y * element.axisY.y;
+      // Screen y grows upwards; picture rows grow downwards.
+      if (std::fabs(along) <= half.x && up >= bottom && up <= top) picture.Blend(x, picture.height - 1 - y, colour);
+    }
+}
+
+}  // namespace
+
 // The interface as laid out: every image as a filled rectangle in its
-// colour, every text as a bar in its colour, at half the canvas size.
+// colour, every text as a bar in its colour, at half the canvas size; each
+// turned about its pivot, a modal panel's backdrop over everything below it.
 void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file) {
   platform::Vec2 screen{1280, 720};
   if (auto* canvas = engine.FindObjectOfType<platform::Canvas>()) screen = canvas->size;
@@ -117,6 +148,9 @@ void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file)
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) picture.Blend(x, y, {0.25f, 0.3f, 0.28f, 1});
   for (const platform::DrawnElement& element : engine.ui().DrawList()) {
+    if (element.backdrop.a > 0)
+      for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) picture.Blend(x, y, element.backdrop);
     platform::Color colour{0, 0, 0, 0};
     bool text = false;
     if (auto* image = element.object->GetComponent<platform::Image>()) colour = image->drawnColor();
@@ -127,11 +161,10 @@ void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file)
       continue;
     }
     colour.a *= element.alpha;
-    platform::Vec2 lo = element.rect.min() * scale, hi = element.rect.max() * scale;
-    if (text) lo.y = hi.y - std::min(hi.y - lo.y, 6.0f);  // a bar where the line of text sits
-    // Screen y grows upwards; picture rows grow downwards.
-    for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
-      for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) picture.Blend(x, picture.height - 1 - y, colour);
+    const float top = element.rect.size.y * 0.5f;
+    // A bar where the line of text sits.
+    const float bottom = text ? top - std::min(element.rect.size.y, 6.0f / scale) : -top;
+    Fill(picture, scale, element, bottom, top, colour);
   }
   WritePng(picture.width, picture.height, picture.rgb, file);
 }

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <iostream>
+#include <optional>
 
+#include "picture_file.h"
 #include "platform/data/bounded_file.h"
 
 namespace window {
@@ -45,8 +47,12 @@ unsigned Pictures::Find(const std::string& folder, const std::string& name) {
   auto it = loaded_.find(key);
   if (it != loaded_.end()) return it->second;
   const std::filesystem::path file = content_ / folder / (name + ".png");
-  std::error_code missing;
-  const unsigned texture = std::filesystem::exists(file, missing) ? Load(file) : 0;
+  unsigned texture = 0;
+  if (const std::optional<std::string> problem = runner::PictureFileProblem(file))
+    std::cerr << "kerbside: the picture " << key << ": " << file.string() << " " << *problem
+              << "; it is drawn in plain colour\n";
+  else
+    texture = Load(file);
   loaded_.emplace(key, texture);
   return texture;
 }

@@ -2,9 +2,12 @@
 // Pictures from the content folder as OpenGL textures: a material's texture
 // NAME from textures/NAME.png, an image's sprite NAME from sprites/NAME.png.
 // - A file is read (with SDL2_image) the first time its name is asked for;
-//   a name without a file is remembered as none, and its box or image is
-//   drawn in plain colour. A file that is not a regular file, or larger than
-//   platform::kPictureLimit, throws platform::FileRefused.
+//   a name without a good file (missing, not a PNG, more than 4096 pixels a
+//   side, damaged, no regular file or larger than platform::kPictureLimit:
+//   picture_file.h) is remembered as none, said once on the error stream,
+//   and its box or image is drawn in plain colour. (`play` refuses a
+//   picture folder holding something that is no regular file before the
+//   window opens.)
 // - White() is a 1x1 white texture, what plain colour is drawn with.
 // Needs a current OpenGL context for its whole life.
 

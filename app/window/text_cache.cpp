@@ -5,41 +5,21 @@
 #include "window/gl.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "window/pictures.h"
 
 namespace window {
 
-TextCache::TextCache() : started_(TTF_Init() == 0) {}
-
 TextCache::~TextCache() {
   for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.image.texture);
-  for (auto& [size, font] : fonts_)
-    if (font) TTF_CloseFont(font);
-  if (started_) TTF_Quit();
 }
 
-TTF_Font* TextCache::Font(int pixelSize) {
-  auto it = fonts_.find(pixelSize);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* font = started_ ? TTF_OpenFont(kFontFile, pixelSize) : nullptr;
-  if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-  else if (!warned_) {
-    std::cerr << "kerbside: cannot open the font " << kFontFile << " (" << TTF_GetError()
-              << "); texts are not drawn\n";
-    warned_ = true;
-  }
-  fonts_.emplace(pixelSize, font);
-  return font;
-}
-
-const TextImage* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth) {
+const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
   if (text.empty() || pixelSize <= 0) return nullptr;
-  const Key key{text, pixelSize, wrapWidth};
+  const Key key{text, pixelSize};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    const TextImage image = Render(text, pixelSize, wrapWidth);
+    const TextImage image = Render(text, pixelSize);
     if (!image.texture) return nullptr;
     it = entries_.emplace(key, Entry{image, 0}).first;
   }
@@ -47,18 +27,22 @@ const TextImage* TextCache::Get(const std::string& text, int pixelSize, int wrap
   return &it->second.image;
 }
 
-int TextCache::LineWidth(const std::string& text, int pixelSize) {
-  TTF_Font* font = Font(pixelSize);
-  int width = 0, height = 0;
-  if (!font || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return 0;
-  return width;
+const FittedText& TextCache::Fit(const std::string& text, int fontSize, int smallestSize, int boxWidth,
+                                 int boxHeight, float scale) {
+  const FitKey key{text, fontSize, smallestSize, boxWidth, boxHeight, scale};
+  auto it = fits_.find(key);
+  if (it == fits_.end())
+    it = fits_.emplace(key, FitEntry{FitText(fonts_, text, fontSize, smallestSize, boxWidth, boxHeight, scale), 0})
+             .first;
+  it->second.lastUsed = frame_;
+  return it->second.fitted;
 }
 
-TextImage TextCache::Render(const std::string& text, int pixelSize, int wrapWidth) {
-  TTF_Font* font = Font(pixelSize);
+TextImage TextCache::Render(const std::string& text, int pixelSize) {
+  TTF_Font* font = fonts_.Get(pixelSize);
   if (!font) return {};
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
   if (!rendered) return {};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(rendered);
@@ -81,6 +65,7 @@ void TextCache::EndFrame() {
     glDeleteTextures(1, &entry.image.texture);
     return true;
   });
+  std::erase_if(fits_, [&](const auto& item) { return frame_ - item.second.lastUsed > kKeepFrames; });
 }
 
 }  // namespace window

@@ -1,11 +1,13 @@
 #pragma once
 // Texts as OpenGL textures, rendered by SDL2_ttf in DejaVu Sans, white on
 // clear, to be tinted by the text's colour when drawn.
-// - One texture per text, pixel size and wrap width, made on first use and
-//   kept while it is drawn; one not drawn for kKeepFrames frames is freed,
-//   so a readout that changes every frame does not pile up textures.
-// - Lines break at a newline and, with a wrap width, between words where the
-//   line would grow wider; lines are centred on each other.
+// - One texture per text and pixel size, made on first use and kept while it
+//   is drawn; one not drawn for kKeepFrames frames is freed, so a readout
+//   that changes every frame does not pile up textures.
+// - Lines break at a newline only (Fit decides where the others go); lines
+//   are centred on each other.
+// - Fit fits a text into its box (text_fit.h) and keeps the answer as long
+//   as the texture is kept.
 // - Without the font file texts are not drawn, and that is said once.
 // Needs a current OpenGL context for its whole life.
 
@@ -14,7 +16,8 @@
 #include <string>
 #include <tuple>
 
-typedef struct _TTF_Font TTF_Font;
+#include "window/fonts.h"
+#include "window/text_fit.h"
 
 namespace window {
 
@@ -26,35 +29,37 @@ struct TextImage {
 
 class TextCache {
  public:
-  static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr uint64_t kKeepFrames = 120;
 
-  TextCache();
+  TextCache() = default;
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // nullptr for an empty text or when there is no font. `wrapWidth` 0
-  // breaks lines at newlines only.
-  const TextImage* Get(const std::string& text, int pixelSize, int wrapWidth);
-  // Width in pixels of the text on one line.
-  int LineWidth(const std::string& text, int pixelSize);
+  // nullptr for an empty text or when there is no font.
+  const TextImage* Get(const std::string& text, int pixelSize);
+  // FitText with the cache's fonts; `scale` window pixels per interface unit.
+  const FittedText& Fit(const std::string& text, int fontSize, int smallestSize, int boxWidth, int boxHeight,
+                        float scale);
   void EndFrame();
 
  private:
-  using Key = std::tuple<std::string, int, int>;
+  using Key = std::tuple<std::string, int>;
+  using FitKey = std::tuple<std::string, int, int, int, int, float>;
   struct Entry {
     TextImage image;
     uint64_t lastUsed = 0;
   };
-  TTF_Font* Font(int pixelSize);
-  TextImage Render(const std::string& text, int pixelSize, int wrapWidth);
+  struct FitEntry {
+    FittedText fitted;
+    uint64_t lastUsed = 0;
+  };
+  TextImage Render(const std::string& text, int pixelSize);
 
-  bool started_ = false;
-  bool warned_ = false;
+  Fonts fonts_;
   uint64_t frame_ = 0;
-  std::map<int, TTF_Font*> fonts_;
   std::map<Key, Entry> entries_;
+  std::map<FitKey, FitEntry> fits_;
 };
 
 }  // namespace window

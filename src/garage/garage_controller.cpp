@@ -35,7 +35,6 @@ void GarageController::Describe(platform::TypeBuilder<GarageController>& t) {
   t.Message("OnBtnNext", &GarageController::OnBtnNext);
   t.Message("OnBtnPrev", &GarageController::OnBtnPrev);
   t.Message("OnBtnSelect", &GarageController::OnBtnSelect);
-  t.Message("OnBtnDrive", &GarageController::OnBtnDrive);
   t.Message("OnBtnBuy", &GarageController::OnBtnBuy);
   t.Message("PlayerBuyCar", &GarageController::PlayerBuyCar);
   t.Message("OnBtnBuyPart", &GarageController::OnBtnBuyPart);
@@ -91,11 +90,6 @@ void GarageController::OnBtnSelect() {
   selCarIndex = curCarIndex;
   Store().WriteInt("SelectedCarIndex", curCarIndex);
   ShowCar(curCarIndex);
-}
-
-void GarageController::OnBtnDrive() {
-  OnBtnSelect();
-  if (guiController) guiController->CarSelected(true);
 }
 
 void GarageController::OnBtnBuy() {
@@ -196,9 +190,9 @@ void GarageController::CheckCarLock() {
     guiController->SetPrice(record->carPrice);
   } else {
     guiController->DisabledAll();
+    // A car without its record, a scene mistake, can be neither bought nor chosen.
+    if (record) guiController->CarSelected(curCarIndex == selCarIndex);
   }
-  // A car without its record, a scene mistake, can be neither bought nor chosen.
-  guiController->ShowDriveControl(record && !locked);
 }
 
 bool GarageController::IsCarLocked() { return Store().ReadInt(CarOpenKey(curCarIndex), 0) == 0; }

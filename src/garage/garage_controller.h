@@ -9,11 +9,11 @@
 //   stored as "Car" + index + "Open" = 1; any value but 0 counts as bought.
 // - Showing a car brings its lock state and the HUD up to date, then hands
 //   the car to the scene's tuning controller. A locked car shows price, buy
-//   control and lock icon; an owned one shows none of the five car widgets
-//   but the HUD's drive control, whose press (OnBtnDrive) chooses the car and
-//   shows the selected label.
-// - A car without its CarLocked record shows none of the car widgets and no
-//   drive control (the tuning controller leaves it untuned as well).
+//   control and lock icon. An owned car shows the select control, or the
+//   selected label when it is the chosen car, whenever it is on the stand:
+//   so the player always sees which car the play scenes will use.
+// - A car without its CarLocked record shows none of the car widgets (the
+//   tuning controller leaves it untuned as well).
 // - Buying a car starts the countdown of the daily bonus below it.
 // - Leaving (OnBtnExit, or the back key released) saves the tuning of the car
 //   on the stand first.
@@ -60,7 +60,6 @@ class GarageController : public platform::Behaviour {
   void OnBtnNext();
   void OnBtnPrev();
   void OnBtnSelect();
-  void OnBtnDrive();
   void OnBtnBuy();
   void PlayerBuyCar();
   void OnBtnBuyPart();

@@ -20,7 +20,6 @@ void GarageGUIController::Describe(platform::TypeBuilder<GarageGUIController>& t
   t.Setting("priceLbl", &GarageGUIController::priceLbl);
   t.Setting("buyBtn", &GarageGUIController::buyBtn);
   t.Setting("lockIcon", &GarageGUIController::lockIcon);
-  t.Setting("driveBtn", &GarageGUIController::driveBtn);
   t.Setting("dialogBuying", &GarageGUIController::dialogBuying);
   t.Setting("dialogBuyingPart", &GarageGUIController::dialogBuyingPart);
   t.Setting("dialogNoMoney", &GarageGUIController::dialogNoMoney);
@@ -39,7 +38,6 @@ void GarageGUIController::Describe(platform::TypeBuilder<GarageGUIController>& t
   t.Message("SetPrice", &GarageGUIController::SetPrice);
   t.Message("DisabledAll", &GarageGUIController::DisabledAll);
   t.Message("CarSelected", &GarageGUIController::CarSelected);
-  t.Message("ShowDriveControl", &GarageGUIController::ShowDriveControl);
   t.Message("ShowDialogFreeCoins", &GarageGUIController::ShowDialogFreeCoins);
   t.Message("ShowDialogNoVideo", &GarageGUIController::ShowDialogNoVideo);
   t.Message<const std::string&>("ShowPartPrice", &GarageGUIController::ShowPartPrice);
@@ -70,8 +68,6 @@ void GarageGUIController::CarSelected(bool selected) {
   SetShown(selectBtn, !selected);
   SetShown(selectLbl, selected);
 }
-
-void GarageGUIController::ShowDriveControl(bool shown) { SetShown(driveBtn, shown); }
 
 void GarageGUIController::ShowDialogFreeCoins() { SetShown(dialogFreeCoins, true); }
 

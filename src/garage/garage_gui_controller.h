@@ -1,12 +1,10 @@
 #pragma once
 // The garage's HUD: the car widgets under the car on the stand (select
-// control, selected label, price label, buy control, lock icon), the drive
-// control, the tuning widgets under the part cells, the money text, a
-// message text and the garage's dialogs. It shows, hides and fills them for
-// the garage controller, the tuning controller, the paint and the money
-// holder beside it; the dialogs' own controls are wired in the scene.
-// - The drive control is not one of the five car widgets: the garage shows
-//   it while an owned car is on the stand and hides it for a locked one.
+// control, selected label, price label, buy control, lock icon), the tuning
+// widgets under the part cells, the money text, a message text and the
+// garage's dialogs. It shows, hides and fills them for the garage
+// controller, the tuning controller, the paint and the money holder beside
+// it; the dialogs' own controls are wired in the scene.
 // - The money flash is the shared MoneyFlash: overlapping flashes all end
 //   in the normal colour, the last one 1 s after it began.
 
@@ -28,7 +26,6 @@ class GarageGUIController : public platform::Behaviour, public MoneyDisplay {
   platform::Ref<platform::GameObject> priceLbl;  // with a text
   platform::Ref<platform::GameObject> buyBtn;
   platform::Ref<platform::GameObject> lockIcon;
-  platform::Ref<platform::GameObject> driveBtn;
   platform::Ref<platform::GameObject> dialogBuying;
   platform::Ref<platform::GameObject> dialogBuyingPart;
   platform::Ref<platform::GameObject> dialogNoMoney;
@@ -53,7 +50,6 @@ class GarageGUIController : public platform::Behaviour, public MoneyDisplay {
   void SetPrice(int price);
   void DisabledAll();
   void CarSelected(bool selected);
-  void ShowDriveControl(bool shown);
   void ShowDialogFreeCoins();
   void ShowDialogNoVideo();
   void ShowPartPrice(const std::string& price);

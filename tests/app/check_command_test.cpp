@@ -39,7 +39,7 @@ TEST_F(CheckCommand, ContentWhoseScenesNameOnlyListedScenesPasses) {
       { "type": "Image" }, { "type": "Button", "onClick": [ "/Main#Utils.LoadScene(\"splash\")" ] } ] } ] } ] })j"),
             0)
       << err.str();
-  EXPECT_EQ(out.str(), "checked 3 scenes, 9 scene names\n");
+  EXPECT_EQ(out.str(), "checked 3 scenes, 9 scene names, 0 pictures\n");
   EXPECT_EQ(err.str(), "");
 }
 
@@ -97,7 +97,7 @@ TEST_F(CheckCommand, ASplashWithoutANextSceneNamesNone) {
   WriteContent(R"({ "scenes": ["splash"] })",
                {{"splash", R"({ "objects": [ { "name": "Fader", "components": [ { "type": "ScreenFader1" } ] } ] })"}});
   EXPECT_EQ(runner::CheckContent(dir / "content", out, err), 0) << err.str();
-  EXPECT_EQ(out.str(), "checked 1 scene, 0 scene names\n");
+  EXPECT_EQ(out.str(), "checked 1 scene, 0 scene names, 0 pictures\n");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine.h"
+#include "platform/ui/ui.h"
 #include "screenshot.h"
 #include "support/scratch_dir.h"
 
@@ -88,6 +90,32 @@ TEST(PngWriter, AFlatPictureIsSmallAndReadsBackPixelForPixel) {
   EXPECT_EQ(png.Pixel(320, 180), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(png.Pixel(1, 0), (std::vector<uint8_t>{64, 77, 71}));
   EXPECT_EQ(png.Pixel(100, 300), (std::vector<uint8_t>{64, 77, 71}));
+}
+
+// A headless screenshot draws the interface as the window lays it out: a
+// needle turned about its hub, not about its middle.
+TEST(PngWriter, AHeadlessScreenshotTurnsARectangleAboutItsPivot) {
+  testing_support::ScratchDir dir;
+  platform::Engine engine;
+  platform::GameObject* canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<platform::Canvas>();
+  // 20 x 200, its hub at the middle of its lower edge on the screen's centre (640, 360).
+  platform::GameObject* needle = engine.CreateObject("Needle", canvas);
+  needle->transform().SetRect({0, 100}, {20, 200});
+  needle->transform().SetPivot({0.5f, 0});
+  needle->AddComponent<platform::Image>()->color = {1, 0, 0, 1};
+  needle->transform().SetLocalEulerAngles({0, 0, 90});  // turned a quarter left
+
+  runner::SaveScreenshot(engine, dir / "needle.png");
+  const ReadPng png(dir / "needle.png");
+  ASSERT_EQ(png.width, 640u);
+  const std::vector<uint8_t> red = {255, 0, 0};
+  // Half size, rows from the top: the hub is at (320, 180); the needle now
+  // lies to its left, from x 220 to 320.
+  EXPECT_EQ(png.Pixel(240, 180), red);
+  EXPECT_EQ(png.Pixel(315, 180), red);
+  EXPECT_NE(png.Pixel(325, 180), red) << "nothing right of the hub";
+  EXPECT_NE(png.Pixel(320, 140), red) << "nothing where it stood upright";
 }
 
 }  // namespace

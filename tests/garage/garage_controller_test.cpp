@@ -18,19 +18,20 @@ using GarageControllerTest = GarageScene;
 
 // The five car widgets, the drive control: shown or not.
 struct CarWidgets {
-  bool select, selected, price, buy, lock, drive;
+  bool select, selected, price, buy, lock;
   friend bool operator==(const CarWidgets&, const CarWidgets&) = default;
   friend std::ostream& operator<<(std::ostream& os, const CarWidgets& w) {
     return os << "select " << w.select << ", selected " << w.selected << ", price " << w.price << ", buy " << w.buy
-              << ", lock " << w.lock << ", drive " << w.drive;
+              << ", lock " << w.lock;
   }
 };
-constexpr CarWidgets kOwned{false, false, false, false, false, true};
-constexpr CarWidgets kLocked{false, false, true, true, true, false};
+constexpr CarWidgets kChosen{false, true, false, false, false};
+constexpr CarWidgets kOwned{true, false, false, false, false};
+constexpr CarWidgets kLocked{false, false, true, true, true};
 
 CarWidgets WidgetsOf(const GarageScene& s) {
   return {GarageScene::Shown(s.selectBtn), GarageScene::Shown(s.selectLbl), GarageScene::Shown(s.priceLbl),
-          GarageScene::Shown(s.buyBtn),    GarageScene::Shown(s.lockIcon),  GarageScene::Shown(s.driveBtn)};
+          GarageScene::Shown(s.buyBtn), GarageScene::Shown(s.lockIcon)};
 }
 
 TEST_F(GarageControllerTest, PagingWrapsAtBothEndsAndKeepsTheChosenCar) {
@@ -86,9 +87,9 @@ TEST_F(GarageControllerTest, BuyingAsksToConfirmWhenTheMoneyReachesThePrice) {
   }
 }
 
-TEST_F(GarageControllerTest, ALockedCarShowsItsPriceAndAnOwnedOneNoCarWidgetButTheDriveControl) {
+TEST_F(GarageControllerTest, ALockedCarShowsItsPriceAndTheChosenCarItsSelectedLabel) {
   Enter();
-  EXPECT_EQ(WidgetsOf(*this), kOwned);
+  EXPECT_EQ(WidgetsOf(*this), kChosen);
   garage->OnBtnNext();
   EXPECT_EQ(WidgetsOf(*this), kLocked);
   EXPECT_EQ(TextOf(priceLbl), "price : 1500");
@@ -105,7 +106,7 @@ TEST_F(GarageControllerTest, BuyingPaysRecordsTheCarAndHidesItsPriceAtOnce) {
   EXPECT_EQ(Store().ReadInt("Car1Open", 0), 1);
   EXPECT_EQ(money->GetMoney(), 500);
   EXPECT_EQ(TextOf(moneyTxt), "$ 500");
-  EXPECT_EQ(WidgetsOf(*this), kOwned);
+  EXPECT_EQ(WidgetsOf(*this), kOwned) << "bought, not chosen: it can be selected";
   EXPECT_FALSE(Store().Contains("SelectedCarIndex")) << "buying does not choose the car";
 
   Enter();
@@ -142,20 +143,22 @@ TEST_F(GarageControllerTest, AnyStoredValueButZeroCountsAsBought) {
   }
 }
 
-TEST_F(GarageControllerTest, TheDriveControlChoosesTheCarAndConfirmsIt) {
+TEST_F(GarageControllerTest, TheChosenCarIsMarkedWheneverItIsOnTheStand) {
   Store().WriteInt("Car2Open", 1);
   Enter();
   garage->OnBtnPrev();
-  ASSERT_TRUE(Shown(driveBtn));
-  Click(driveBtn);
+  EXPECT_EQ(WidgetsOf(*this), kOwned);
+  Click(selectBtn);
   EXPECT_EQ(Store().ReadInt("SelectedCarIndex", -1), 2);
   EXPECT_EQ(garage->selCarIndex, 2);
-  EXPECT_TRUE(Shown(selectLbl));
-  EXPECT_FALSE(Shown(selectBtn));
-  EXPECT_TRUE(Shown(driveBtn));
+  EXPECT_EQ(WidgetsOf(*this), kChosen);
 
   garage->OnBtnPrev();
-  EXPECT_EQ(WidgetsOf(*this), kLocked) << "a locked car offers no drive control";
+  EXPECT_EQ(WidgetsOf(*this), kLocked) << "a locked car can only be bought";
+  garage->OnBtnPrev();
+  EXPECT_EQ(WidgetsOf(*this), kOwned) << "car 0 is owned but no longer chosen";
+  garage->OnBtnPrev();
+  EXPECT_EQ(WidgetsOf(*this), kChosen) << "paged away and back, the chosen car is still marked";
 }
 
 TEST_F(GarageControllerTest, TheBackKeyLeavesOnReleaseOnly) {

@@ -193,7 +193,6 @@ class GarageScene : public ::testing::Test {
   GameObject* priceLbl = nullptr;
   GameObject* buyBtn = nullptr;
   GameObject* lockIcon = nullptr;
-  GameObject* driveBtn = nullptr;
   GameObject* dialogBuying = nullptr;
   GameObject* dialogBuyingPart = nullptr;
   GameObject* dialogNoMoney = nullptr;
@@ -319,8 +318,7 @@ class GarageScene : public ::testing::Test {
     gui->priceLbl = priceLbl = Label("Price");
     gui->buyBtn = buyBtn = ButtonWidget("Buy");
     gui->lockIcon = lockIcon = Widget("Lock");
-    gui->driveBtn = driveBtn = ButtonWidget("Drive");
-    Wire(driveBtn, *garage, "OnBtnDrive");
+    Wire(selectBtn, *garage, "OnBtnSelect");
     gui->dialogBuying = dialogBuying = Widget("DialogBuying", false);
     gui->dialogBuyingPart = dialogBuyingPart = Widget("DialogBuyingPart", false);
     gui->dialogNoMoney = dialogNoMoney = Widget("DialogNoMoney", false);

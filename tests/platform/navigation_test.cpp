@@ -14,6 +14,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/navigation.h"
 #include "platform/ui/ui.h"
+#include "support/canvas_fixture.h"
 
 namespace {
 
@@ -31,26 +32,9 @@ class BackReader : public platform::Behaviour {
   void OnFrame() override { backs += engine().input().GetKeyDown(platform::Input::kBackKey) ? 1 : 0; }
 };
 
-struct PadMenu : ::testing::Test {
-  platform::Engine engine;
-  GameObject* canvas = nullptr;
-  std::vector<std::string> clicks;
-
-  void SetUp() override {
-    platform::Log::SetEcho(false);
-    canvas = engine.CreateObject("Canvas");
-    canvas->AddComponent<platform::Canvas>();
-  }
-
-  GameObject* Rect(const std::string& name, Vec2 centre, Vec2 size, GameObject* parent) {
-    GameObject* o = engine.CreateObject(name, parent ? parent : canvas);
-    o->transform().SetRect(centre, size);
-    return o;
-  }
+struct PadMenu : testing_support::CanvasTest {
   GameObject* ButtonAt(const std::string& name, Vec2 centre, GameObject* parent = nullptr) {
-    GameObject* o = Rect(name, centre, {200, 60}, parent);
-    o->AddComponent<platform::Button>()->onClick.AddListener([this, name] { clicks.push_back(name); });
-    return o;
+    return CanvasTest::ButtonAt(name, centre, {200, 60}, parent);
   }
   // A pad button pressed and let go, a frame each.
   void Press(std::string_view button) {

@@ -62,7 +62,7 @@ struct SceneNames : ::testing::Test {
     const auto file = scratch / "scene.json";
     std::ofstream(file) << sceneJson;
     std::vector<Use> uses;
-    for (const platform::SceneNameUse& use : platform::CheckSceneFile(file, "scenes/test.json"))
+    for (const platform::SceneNameUse& use : platform::CheckSceneFile(file, "scenes/test.json").sceneNames)
       uses.push_back({use.Where(), use.name});
     return uses;
   }

@@ -290,7 +290,7 @@ TEST_F(RecordedPlay, AStoreWithMoneyAndATunedCarReplaysTheSame) {
                                            "click /Canvas/Tuning/Parts/Part2\n"
                                            "click /Canvas/Tuning/PartInfo/BtnBuy\n"
                                            "click /Canvas/DialogBuyingPart/BtnOk\n"
-                                           "click /Canvas/BtnDrive\n"
+                                           "click /Canvas/BtnSelect\n"
                                            "click /Canvas/BtnExit\n"
                                            "frames 3\n"
                                            "expect scene menu\n";

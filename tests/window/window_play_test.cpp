@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "headless.h"
+#include "shot.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/engine/engine.h"
 #include "platform/render/rendering.h"
@@ -32,7 +33,7 @@
 #include "window/advert_screen.h"
 #include "window/frontend.h"
 #include "window/play.h"
-#include "window/text_cache.h"
+#include "window/fonts.h"
 #include "window/window_host.h"
 
 namespace {
@@ -42,35 +43,8 @@ using platform::Vec2;
 
 const fs::path kSource = KB_SOURCE_DIR;
 
-struct Rgb {
-  int r, g, b;
-};
-
-// A PNG read back, top row first.
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-
-  static Shot Load(const fs::path& file) {
-    Shot shot;
-    SDL_Surface* read = IMG_Load(file.c_str());
-    if (!read) return shot;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(read);
-    shot.width = surface->w;
-    shot.height = surface->h;
-    for (int y = 0; y < surface->h; ++y) {
-      const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-      shot.rgb.insert(shot.rgb.end(), row, row + surface->w * 3);
-    }
-    SDL_FreeSurface(surface);
-    return shot;
-  }
-  Rgb At(int x, int y) const {
-    const uint8_t* p = &rgb[static_cast<size_t>((y * width + x) * 3)];
-    return {p[0], p[1], p[2]};
-  }
-};
+using window_testing::Rgb;
+using window_testing::Shot;
 
 // Interface rectangles in window pixels of a 1280x720 window (canvas units
 // one to one, rows counted from the top).
@@ -169,7 +143,7 @@ struct Glyphs {
 
   static Glyphs Of(const std::string& text, int pixelSize) {
     Glyphs glyphs;
-    TTF_Font* font = TTF_OpenFont(window::TextCache::kFontFile, pixelSize);
+    TTF_Font* font = TTF_OpenFont(window::Fonts::kFontFile, pixelSize);
     if (!font) return glyphs;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);

@@ -288,6 +288,15 @@ template <class X> struct FieldCodec<std::vector<X>> {
     to.resize(from.size());
     for (size_t i = 0; i < from.size(); ++i) CopyElement(to[i], from[i], map);
   }
+  static void ForEachPictureName(const std::vector<X>& list, const PictureVisitor& visit)
+    requires requires(const X& x, const PictureVisitor& v) { FieldCodec<X>::ForEachPictureName(x, v); }
+  {
+    for (size_t i = 0; i < list.size(); ++i)
+      FieldCodec<X>::ForEachPictureName(list[i], [&](const std::string& key, const std::string& folder,
+                                                     const std::string& name) {
+        visit("[" + std::to_string(i) + "]" + key, folder, name);
+      });
+  }
 
  private:
   // std::vector<bool> hands out proxies, so elements go through a real bool.
@@ -328,6 +337,7 @@ template <class R> class RecordBuilder {
     std::function<void(R&, const Json&, SceneLoadContext&)> load;
     std::function<void(R&, const R&, const CloneMap&)> copy;
     std::function<Value(const R&)> read;
+    std::function<void(const R&, const PictureVisitor&)> pictures;  // empty unless it can name pictures
   };
   template <class M> RecordBuilder& Field(std::string name, M R::*member) {
     fields.push_back({std::move(name),
@@ -335,7 +345,12 @@ template <class R> class RecordBuilder {
                       [member](R& to, const R& from, const CloneMap& map) {
                         FieldCodec<M>::Copy(to.*member, from.*member, map);
                       },
-                      [member](const R& r) { return Value(FieldCodec<M>::Read(r.*member)); }});
+                      [member](const R& r) { return Value(FieldCodec<M>::Read(r.*member)); },
+                      {}});
+    if constexpr (requires(const M& m, const PictureVisitor& v) { FieldCodec<M>::ForEachPictureName(m, v); })
+      fields.back().pictures = [member](const R& r, const PictureVisitor& visit) {
+        FieldCodec<M>::ForEachPictureName(r.*member, visit);
+      };
     return *this;
   }
   std::vector<FieldEntry> fields;
@@ -381,6 +396,13 @@ template <class R> struct FieldCodec<R, std::enable_if_t<detail::IsRecord<R>::va
   }
   static void Copy(R& to, const R& from, const CloneMap& map) {
     for (const auto& field : detail::RecordOf<R>().fields) field.copy(to, from, map);
+  }
+  static void ForEachPictureName(const R& r, const PictureVisitor& visit) {
+    for (const auto& field : detail::RecordOf<R>().fields)
+      if (field.pictures)
+        field.pictures(r, [&](const std::string& key, const std::string& folder, const std::string& name) {
+          visit("." + field.name + key, folder, name);
+        });
   }
 
  private:

@@ -24,7 +24,9 @@ inline constexpr int kMostLayer = 31;
 // Local placement and the world placement derived from the parent chain.
 // Objects of the interface also carry a rectangle: its centre is the local
 // position (x, y) relative to the parent rectangle's centre, and its size is
-// in interface units before scaling.
+// in interface units before scaling. Its pivot, in the rectangle's own 0..1
+// units ((0, 0) the bottom-left corner, y up; the centre by default), is the
+// point it turns and scales about.
 //
 // The world placement is worked out on first use and kept until it may have
 // changed: setting a local or world value, re-parenting or copying marks the
@@ -101,6 +103,8 @@ class Transform {
     Invalidate();
   }
   void SetRectSize(Vec2 size) { hasRect_ = true; rectSize_ = size; }
+  Vec2 pivot() const { return pivot_; }
+  void SetPivot(Vec2 pivot) { pivot_ = pivot; }
   Vec2 anchoredPosition() const { return {localPosition_.x, localPosition_.y}; }
   void SetAnchoredPosition(Vec2 p) {
     localPosition_.x = p.x;
@@ -136,6 +140,7 @@ class Transform {
   mutable bool worldStale_ = true;
   uint32_t placementVersion_ = 0;
   Vec2 rectSize_;
+  Vec2 pivot_{0.5f, 0.5f};
   mutable WorldPlacement world_;
 };
 

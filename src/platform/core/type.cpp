@@ -115,6 +115,15 @@ void ComponentType::ForEachSceneName(const Component& component, const SceneName
   });
 }
 
+void ComponentType::ForEachPictureName(const Component& component, const PictureVisitor& visit) const {
+  ForEachField([&](const FieldInfo& field) {
+    if (!field.pictureNames) return;
+    field.pictureNames(component, [&](const std::string& key, const std::string& folder, const std::string& picture) {
+      if (!picture.empty()) visit(field.name + key, folder, picture);
+    });
+  });
+}
+
 bool ComponentType::Is(std::string_view typeName) const {
   for (const ComponentType* t = this; t; t = t->base)
     if (t->name == typeName) return true;

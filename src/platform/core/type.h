@@ -38,6 +38,10 @@
 // A listener wired with an argument to an operation declared with
 // SceneMessage ("/Gate#Door.Travel(harbour)") names that scene too.
 //
+// A setting that names a picture needs no such word: its member's type says
+// so (`const Sprite*`, `const Texture*`, lists and records of them), and the
+// content check finds every picture a scene file names through it.
+//
 // A number setting (or each number of a vector setting) may be given the
 // range of values it can hold; the scene loader and the scenario `set` step
 // refuse a value outside it, naming the range:
@@ -145,6 +149,9 @@ inline constexpr double kMostInterfaceSize = 100000;
 // Called with each scene name a value holds; `key` is its place inside the
 // value: "" for a text, "[2]" for the third name of a list or a listener.
 using SceneNameVisitor = std::function<void(const std::string& key, const std::string& name)>;
+// Called with each picture a value names: `key` as for scene names, `folder`
+// the content folder its file is in ("sprites", "textures").
+using PictureVisitor = std::function<void(const std::string& key, const std::string& folder, const std::string& name)>;
 
 struct FieldInfo {
   std::string name;
@@ -156,6 +163,8 @@ struct FieldInfo {
   std::function<void(Component& to, const Component& from, const CloneMap&)> copy;
   // Empty unless the field can hold scene names.
   std::function<void(const Component&, const SceneNameVisitor&)> sceneNames;
+  // Empty unless the field can hold picture names.
+  std::function<void(const Component&, const PictureVisitor&)> pictureNames;
   // The values a number setting may hold, when it is declared with one.
   std::optional<Range> range;
 };
@@ -198,6 +207,8 @@ struct ComponentType {
   // place inside it ("exitScene", "routes[2]", "onClick[0]"). An empty
   // name names no scene and is skipped.
   void ForEachSceneName(const Component& component, const SceneNameVisitor& visit) const;
+  // Every picture it names, the same way ("sprite", "mission[2].missionBrief").
+  void ForEachPictureName(const Component& component, const PictureVisitor& visit) const;
 };
 
 // Converts a message argument to the kind an operation declares; false when
@@ -211,7 +222,9 @@ inline bool ArgFits(const Value& in, ArgKind kind) {
 // ---------------------------------------------------------------------------
 // Field codecs: how a member type is loaded, read, written and copied.
 // Specialised in fields.h for every supported type. A codec whose values can
-// name scenes also has ForEachSceneName(const M&, const SceneNameVisitor&).
+// name scenes also has ForEachSceneName(const M&, const SceneNameVisitor&),
+// and one whose values can name pictures ForEachPictureName(const M&,
+// const PictureVisitor&).
 template <class M, class = void> struct FieldCodec;
 // The member types a SceneName setting may have (fields.h).
 template <class M> struct SceneNameCodec;
@@ -498,6 +511,11 @@ class TypeBuilder {
     if constexpr (requires(const M& m, const SceneNameVisitor& visit) { Codec::ForEachSceneName(m, visit); }) {
       field.sceneNames = [member](const Component& c, const SceneNameVisitor& visit) {
         Codec::ForEachSceneName(static_cast<const T&>(c).*member, visit);
+      };
+    }
+    if constexpr (requires(const M& m, const PictureVisitor& visit) { Codec::ForEachPictureName(m, visit); }) {
+      field.pictureNames = [member](const Component& c, const PictureVisitor& visit) {
+        Codec::ForEachPictureName(static_cast<const T&>(c).*member, visit);
       };
     }
     type_.fields.push_back(std::move(field));

@@ -330,6 +330,7 @@ void World::CloneInto(const GameObject& from, GameObject& to, CloneMap& map) {
   to.transform_.localScale_ = from.transform_.localScale_;
   to.transform_.hasRect_ = from.transform_.hasRect_;
   to.transform_.rectSize_ = from.transform_.rectSize_;
+  to.transform_.pivot_ = from.transform_.pivot_;
   to.transform_.Invalidate();
   for (const auto& c : from.components_) {
     Component* made = map.Map(c.get());

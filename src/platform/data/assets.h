@@ -13,6 +13,10 @@
 // - Settings of type `const Sprite*`, `const Texture*`, `const Mesh*` and
 //   `const AudioClip*` are written as the asset's name in scene files
 //   (null or "" for none) and read back as that name.
+// - Sprites and textures are pictures: a setting of their type gives its
+//   name, with the folder its file lives in, to the content check
+//   (ComponentType::ForEachPictureName). A kind becomes a picture by naming
+//   its folder (kFolder) in its AssetKind.
 
 #include <map>
 #include <memory>
@@ -127,10 +131,12 @@ Assets& CurrentAssets();
 template <class A> struct AssetKind;
 template <> struct AssetKind<Sprite> {
   static constexpr const char* kWhat = "picture";
+  static constexpr const char* kFolder = "sprites";
   static const Sprite* Find(Assets& assets, std::string_view name) { return assets.Sprite(name); }
 };
 template <> struct AssetKind<Texture> {
   static constexpr const char* kWhat = "texture";
+  static constexpr const char* kFolder = "textures";
   static const Texture* Find(Assets& assets, std::string_view name) { return assets.Texture(name); }
 };
 template <> struct AssetKind<Mesh> {
@@ -159,6 +165,11 @@ template <class A> struct FieldCodec<const A*, std::void_t<decltype(AssetKind<A>
     }
   }
   static void Copy(const A*& to, const A* from, const CloneMap&) { to = from; }
+  static void ForEachPictureName(const A* asset, const PictureVisitor& visit)
+    requires requires { AssetKind<A>::kFolder; }
+  {
+    if (asset) visit("", AssetKind<A>::kFolder, asset->name);
+  }
 
  private:
   static const A* Resolve(Assets& assets, const std::string& name) {

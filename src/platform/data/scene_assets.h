@@ -11,6 +11,9 @@ namespace platform {
 
 class Assets;
 
-void LoadSceneAssets(Assets& assets, const Json& block, SceneLoadContext& ctx);
+// `named` (when given) hears of every picture the block names: a material's
+// texture ("materials.lamp.textures._MainTex") and the listed sprites and
+// textures ("sprites[0]"), with the folder of its file.
+void LoadSceneAssets(Assets& assets, const Json& block, SceneLoadContext& ctx, const PictureVisitor& named = {});
 
 }  // namespace platform

@@ -18,6 +18,7 @@ void RegisterEngineTypes() {
   RegisterType<Toggle>();
   RegisterType<Slider>();
   RegisterType<GroupOpacity>();
+  RegisterType<ModalPanel>();
   RegisterType<PointerRelay>();
   RegisterType<RigidBody>();
   RegisterType<BoxCollider>();

@@ -200,6 +200,7 @@ std::string GameContent::NotListed(std::string_view scene) const {
 }
 
 std::string SceneNameUse::Where() const { return file + ": " + objectPath + ": " + setting; }
+std::string PictureUse::Where() const { return file + ": " + objectPath + ": " + setting; }
 
 // ---- the scene loader --------------------------------------------------------
 
@@ -209,7 +210,7 @@ constexpr Range kLayers = Range::Between(0, kMostLayer);
 constexpr Range kRectSides = Range::Between(0, kMostInterfaceSize);
 
 const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag",  "layer", "active",     "position",
-                                                        "rotation", "scale", "rect", "components", "children"};
+                                                        "rotation", "scale", "rect", "pivot", "components", "children"};
 
 class SceneLoader final : public SceneLoadContext {
  public:
@@ -222,7 +223,10 @@ class SceneLoader final : public SceneLoadContext {
         FailAt("", "unknown key \"" + it.key() + "\"");
     if (const Json* assets = json_access::Member(scene, "assets")) {
       objectPath_ = "assets";
-      LoadSceneAssets(engine_.assets(), *assets, *this);
+      LoadSceneAssets(engine_.assets(), *assets, *this,
+                      [&](const std::string& key, const std::string& folder, const std::string& name) {
+                        assetPictures_.push_back({file_, "assets", key, folder, name});
+                      });
     }
     // Objects first, settings afterwards, so that references may point
     // forwards in the file.
@@ -241,6 +245,19 @@ class SceneLoader final : public SceneLoadContext {
           });
     return uses;
   }
+
+  // After Load: the pictures its assets block and its components name.
+  std::vector<PictureUse> PictureNames() const {
+    std::vector<PictureUse> uses = assetPictures_;
+    for (const PendingComponent& pending : pending_)
+      pending.component->type().ForEachPictureName(
+          *pending.component, [&](const std::string& setting, const std::string& folder, const std::string& name) {
+            uses.push_back({file_, pending.objectPath, pending.key + "." + setting, folder, name});
+          });
+    return uses;
+  }
+
+  const std::vector<GameObject*>& roots() const { return roots_; }
 
   [[noreturn]] void Fail(const std::string& problem) override { FailAt(KeyPath(), problem); }
   void PushKey(const std::string& key) override { keys_.push_back(key); }
@@ -405,6 +422,13 @@ class SceneLoader final : public SceneLoadContext {
              " and " + Value(r[3]).ToString());
       o.transform().SetRect({r[0], r[1]}, {r[2], r[3]});
     }
+    if (const Json* pivot = json_access::Member(j, "pivot")) {
+      keys_ = {"pivot"};
+      if (!o.transform().hasRect()) Fail("a pivot belongs to an object with a \"rect\"");
+      float p[2];
+      LoadNumbers(*pivot, *this, p, 2, "a pivot [x, y] in the rectangle's own 0..1 units");
+      o.transform().SetPivot({p[0], p[1]});
+    }
   }
 
   void CreateComponent(const Json& j, GameObject& o) {
@@ -446,6 +470,7 @@ class SceneLoader final : public SceneLoadContext {
   std::vector<GameObject*> roots_;
   std::map<std::string, GameObject*> templates_;
   std::vector<PendingComponent> pending_;
+  std::vector<PictureUse> assetPictures_;
 };
 
 // Where a problem the reader found sits, named as the loader names places:
@@ -555,27 +580,39 @@ void RegisterContentScenes(Engine& engine, const GameContent& content) {
 }
 
 namespace {
-std::vector<SceneNameUse> CheckScene(const Json& scene, const std::string& displayName) {
+SceneUses CheckScene(const Json& scene, const std::string& displayName) {
   Engine scratch;
-  std::vector<SceneNameUse> uses;
+  SceneUses uses;
   scratch.DryBuild([&](Engine& e) {
     SceneLoader loader(e, displayName);
     loader.Load(scene);
-    uses = loader.SceneNames();
+    uses.sceneNames = loader.SceneNames();
+    uses.pictures = loader.PictureNames();
   });
   return uses;
 }
 }  // namespace
 
-std::vector<SceneNameUse> CheckSceneText(const std::string& text, const std::string& displayName) {
+SceneUses CheckSceneText(const std::string& text, const std::string& displayName) {
   return CheckScene(ParseScene(text, displayName), displayName);
 }
 
-std::vector<SceneNameUse> CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
+SceneUses CheckSceneFile(const std::filesystem::path& file, const std::string& displayName) {
   return CheckScene(*ParsedScenes::Instance().Parse(file, displayName), displayName);
 }
 
-std::vector<SceneNameUse> GameContent::CheckScene(const std::string& name) const {
+void LookAtSceneFile(const std::filesystem::path& file, const std::string& displayName,
+                     const std::function<void(Engine&, const std::vector<GameObject*>& roots)>& look) {
+  const std::shared_ptr<const Json> scene = ParsedScenes::Instance().Parse(file, displayName);
+  Engine scratch;
+  scratch.DryBuild([&](Engine& e) {
+    SceneLoader loader(e, displayName);
+    loader.Load(*scene);
+    look(e, loader.roots());
+  });
+}
+
+SceneUses GameContent::CheckScene(const std::string& name) const {
   if (!Lists(name)) throw ContentError(NotListed(name));
   return CheckSceneFile(SceneFile(name), SceneFileName(name));
 }

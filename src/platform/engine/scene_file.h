@@ -18,6 +18,7 @@
 //   a file outside the folder).
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,26 @@ struct SceneNameUse {
   std::string Where() const;
 };
 
+// A picture named by a scene file, and where, as for scene names: a
+// component's setting ("components[0].sprite") or, with `objectPath`
+// "assets", a material's texture or a listed name.
+struct PictureUse {
+  std::string file;
+  std::string objectPath;
+  std::string setting;
+  std::string folder;  // "sprites" or "textures", inside the content folder
+  std::string name;
+  std::string Where() const;
+  // "sprites/NAME.png", inside the content folder.
+  std::string FileName() const { return folder + "/" + name + ".png"; }
+};
+
+// What a checked scene file names.
+struct SceneUses {
+  std::vector<SceneNameUse> sceneNames;
+  std::vector<PictureUse> pictures;
+};
+
 struct GameContent {
   std::filesystem::path folder;
   std::vector<std::string> scenes;  // build order; the first starts the game
@@ -80,9 +101,9 @@ struct GameContent {
   // `scene "NAME" is not listed in DIR/game.json`.
   std::string NotListed(std::string_view name) const;
   // Checks a scene's file as CheckSceneFile does (messages name it
-  // "scenes/NAME.json") and gives the scene names it uses. A scene that is
-  // not listed fails with NotListed. Throws ContentError.
-  std::vector<SceneNameUse> CheckScene(const std::string& name) const;
+  // "scenes/NAME.json") and gives the scene and picture names it uses. A
+  // scene that is not listed fails with NotListed. Throws ContentError.
+  SceneUses CheckScene(const std::string& name) const;
 };
 
 // Builds the objects of one scene file into the engine (as a scene builder:
@@ -95,9 +116,16 @@ void RegisterContentScenes(Engine& engine, const GameContent& content);
 
 // Loads a scene file into a throwaway engine and discards it: the whole check
 // without running anything. Gives every scene its objects and templates name
-// (see ComponentType::ForEachSceneName), in file order. Throws ContentError.
-std::vector<SceneNameUse> CheckSceneFile(const std::filesystem::path& file, const std::string& displayName);
+// (see ComponentType::ForEachSceneName), in file order, and every picture
+// its assets block and its objects and templates name (ForEachPictureName).
+// Throws ContentError.
+SceneUses CheckSceneFile(const std::filesystem::path& file, const std::string& displayName);
 // The same check of a scene file's text.
-std::vector<SceneNameUse> CheckSceneText(const std::string& text, const std::string& displayName);
+SceneUses CheckSceneText(const std::string& text, const std::string& displayName);
+// Builds a scene file as the check does and shows `look` its objects (its
+// roots, in file order, with everything below them, settings loaded) before
+// they are thrown away; nothing of them runs. Throws ContentError.
+void LookAtSceneFile(const std::filesystem::path& file, const std::string& displayName,
+                     const std::function<void(Engine&, const std::vector<GameObject*>& roots)>& look);
 
 }  // namespace platform

@@ -152,6 +152,7 @@ void Text::Describe(TypeBuilder<Text>& t) {
   t.Base<Graphic>();
   t.Setting("text", &Text::text);
   t.Setting("fontSize", &Text::fontSize, Range::Between(1, 1000));
+  t.Setting("minFontSize", &Text::minFontSize, Range::Between(0, 1000));
 }
 
 void Image::Describe(TypeBuilder<Image>& t) {
@@ -159,9 +160,31 @@ void Image::Describe(TypeBuilder<Image>& t) {
   t.Setting("sprite", &Image::sprite);
   t.Setting("fillAmount", &Image::fillAmount, Range::Between(0, 1));
   t.Setting("raycastTarget", &Image::raycastTarget);
+  t.Setting("border", &Image::border, Range::Between(0, 4096));
 }
 
 void GroupOpacity::Describe(TypeBuilder<GroupOpacity>& t) { t.Setting("alpha", &GroupOpacity::alpha, Range::Between(0, 1)); }
+
+void ModalPanel::Describe(TypeBuilder<ModalPanel>& t) {
+  t.Setting("covers", &ModalPanel::covers);
+  t.Setting("backdrop", &ModalPanel::backdrop);
+}
+
+void ModalPanel::OnEnabled() {
+  hidden_.clear();
+  for (const Ref<GameObject>& covered : covers)
+    if (covered && covered->activeSelf()) {
+      covered->SetActive(false);
+      hidden_.push_back(covered);
+    }
+}
+
+void ModalPanel::OnDisabled() {
+  // Only what this panel hid comes back: a cover switched off by someone
+  // else meanwhile stays off.
+  for (const Ref<GameObject>& covered : std::exchange(hidden_, {}))
+    if (covered) covered->SetActive(true);
+}
 
 float EffectiveAlpha(const GameObject& object) {
   float alpha = 1;
@@ -187,6 +210,8 @@ void Toggle::Describe(TypeBuilder<Toggle>& t) {
   t.Setting("isOn", &Toggle::isOn);
   t.Setting("interactable", &Toggle::interactable);
   t.Setting("onValueChanged", &Toggle::onValueChanged);
+  t.Setting("graphic", &Toggle::graphic);
+  t.Setting("offGraphic", &Toggle::offGraphic);
   t.Message("SetIsOn", &Toggle::SetIsOn);
   t.Message("Press", &Toggle::Press);
 }
@@ -194,7 +219,18 @@ void Toggle::Describe(TypeBuilder<Toggle>& t) {
 void Toggle::SetIsOn(bool on) {
   if (isOn == on) return;
   isOn = on;
+  ShowState();
   onValueChanged.Invoke(on);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  isOn = on;
+  ShowState();
+}
+
+void Toggle::ShowState() {
+  if (graphic && graphic->activeSelf() != isOn) graphic->SetActive(isOn);
+  if (offGraphic && offGraphic->activeSelf() == isOn) offGraphic->SetActive(!isOn);
 }
 
 void Toggle::Press() {
@@ -250,24 +286,36 @@ bool ScreenRect::Contains(Vec2 point) const {
 
 namespace {
 
-// A rectangle on screen, and the scale its children's placement is multiplied by.
+// A rectangle on screen, the point it turns and scales about, and the scale
+// its children's placement is multiplied by.
 struct Frame {
   ScreenRect rect;
+  Vec2 pivot;
   Vec2 childScale{1, 1};
 };
 
-Frame RootFrame(const Canvas& canvas) { return {{canvas.size * 0.5f, canvas.size}, {1, 1}}; }
+Frame RootFrame(const Canvas& canvas) {
+  const Vec2 centre = canvas.size * 0.5f;
+  return {{centre, canvas.size}, centre, {1, 1}};
+}
+
+Vec2 Times(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 Frame ChildFrame(const Frame& parent, const GameObject& child) {
   const Transform& t = child.transform();
-  const Vec2 local = t.anchoredPosition();
-  const Vec3 ownScale = t.localScale();
-  const Vec2 scale{parent.childScale.x * ownScale.x, parent.childScale.y * ownScale.y};
-  const Vec2 size = t.rectSize();
-  return {{parent.rect.centre + Vec2{local.x * parent.childScale.x, local.y * parent.childScale.y},
-           {std::fabs(size.x * scale.x), std::fabs(size.y * scale.y)}},
-          scale};
+  const Vec3 ownScale3 = t.localScale();
+  const Vec2 ownScale{ownScale3.x, ownScale3.y};
+  const Vec2 scale = Times(parent.childScale, ownScale);
+  // Unscaled by its own scale, the rectangle sits where its parent puts it;
+  // its own scale then grows or shrinks it about its pivot.
+  const Vec2 centre = parent.rect.centre + Times(t.anchoredPosition(), parent.childScale);
+  const Vec2 unscaledSize = Times(t.rectSize(), parent.childScale);
+  const Vec2 pivot = centre + Times(t.pivot() - Vec2{0.5f, 0.5f}, unscaledSize);
+  const Vec2 size = Times(t.rectSize(), scale);
+  return {{pivot + Times(centre - pivot, ownScale), {std::fabs(size.x), std::fabs(size.y)}}, pivot, scale};
 }
+
+Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
 
 std::optional<Frame> FrameOf(const GameObject& object) {
   if (const GameObject* parent = object.parent())
@@ -283,6 +331,11 @@ float OwnAlpha(const GameObject& object) {
   return alpha;
 }
 
+const ModalPanel* ShownModal(const GameObject& object) {
+  const auto* modal = object.GetComponent<ModalPanel>();
+  return modal && modal->isActiveAndEnabled() ? modal : nullptr;
+}
+
 void CollectDrawn(GameObject& object, const std::optional<Frame>& parentFrame, float parentAlpha,
                   std::vector<DrawnElement>& out) {
   if (!object.activeInHierarchy()) return;
@@ -292,7 +345,16 @@ void CollectDrawn(GameObject& object, const std::optional<Frame>& parentFrame, f
   std::optional<Frame> frame;
   if (parentFrame) frame = ChildFrame(*parentFrame, object);
   else if (canvas) frame = RootFrame(*canvas);
-  if (frame) out.push_back({&object, frame->rect, alpha});
+  if (frame) {
+    const Quat rotation = object.transform().rotation();
+    DrawnElement drawn{&object, frame->rect, alpha, frame->pivot,
+                       Flat(rotation * Vec3::Right()), Flat(rotation * Vec3::Up())};
+    if (const ModalPanel* modal = ShownModal(object)) {
+      drawn.backdrop = modal->backdrop;
+      drawn.backdrop.a *= alpha;
+    }
+    out.push_back(drawn);
+  }
   for (GameObject* child : object.children()) CollectDrawn(*child, frame, alpha, out);
 }
 
@@ -330,12 +392,22 @@ Vec2 Interface::ScreenCentreOf(const GameObject& object) const {
 std::vector<DrawnElement> Interface::DrawList() const {
   std::vector<DrawnElement> drawn;
   for (GameObject* root : world_.roots()) CollectDrawn(*root, std::nullopt, 1, drawn);
+  for (const Press& press : presses_)
+    for (DrawnElement& element : drawn)
+      if (element.object == press.target.get()) element.held = true;
   return drawn;
 }
 
 GameObject* Interface::ObjectAt(Vec2 screen) const {
   const std::vector<DrawnElement> drawn = DrawList();
-  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+  // The topmost modal panel is the floor: what is drawn before it gets nothing.
+  auto floor = drawn.rend();
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+    if (ShownModal(*it->object)) {
+      floor = std::next(it);
+      break;
+    }
+  for (auto it = drawn.rbegin(); it != floor; ++it) {
     GameObject& object = *it->object;
     if (!it->rect.Contains(screen)) continue;
     if (!HasRespondingHandler(object) && !BlocksPresses(object)) continue;
@@ -376,6 +448,10 @@ void Interface::ProcessPointerEvents() {
 
 bool Interface::IsPressing(int pointerId) const {
   return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == pointerId; });
+}
+
+bool Interface::IsHeld(const GameObject& object) const {
+  return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.target.get() == &object; });
 }
 
 Interface::Press* Interface::FindPress(int pointerId) {

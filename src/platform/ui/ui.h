@@ -8,9 +8,15 @@
 // - Every descendant of a canvas root is on the interface. Its rectangle's
 //   centre is the parent rectangle's centre plus its local (x, y) times the
 //   accumulated local scale of its parents; its size is its rectangle size
-//   times that scale and its own local scale. Rotation is ignored.
+//   times that scale and its own local scale, scaled about its pivot (so a
+//   pivot away from the centre moves the centre as the scale changes).
+//   Rotation plays no part in the layout: presses find the upright rectangle,
+//   and what is drawn turns about the pivot (DrawnElement).
 // - Draw order: canvas roots in scene order; a parent is drawn below its
 //   children, later siblings above earlier ones.
+// - A modal panel (ModalPanel) takes the input: while it is shown nothing
+//   drawn before it gets a press, wherever on the screen, and the objects it
+//   covers are hidden until it goes.
 // Pointer events:
 // - Presses, moves and releases are queued from outside and delivered once a
 //   frame by ProcessPointerEvents, in the order they were queued; each also
@@ -27,7 +33,8 @@
 // - The pressed object's handlers get OnPointerDown; each move of the
 //   pointer, OnDrag with the movement as delta; the release, OnEndDrag (only
 //   if the pointer moved), OnPointerUp, and OnPointerClick when a press at
-//   the release point would reach the same object.
+//   the release point would reach the same object. While it is pressed the
+//   object is held (IsHeld), which the front ends draw as a pressed look.
 // - Handlers that are no longer enabled and active are skipped; an exception
 //   from one is logged and the others still run.
 
@@ -170,11 +177,19 @@ class Graphic : public Component {
   Color drawnColor() const;
 };
 
+// A text that does not fit its rectangle at fontSize is broken between words,
+// then made smaller step by step down to minFontSize, and only then cut off
+// at its rectangle's edges: it never draws outside its rectangle. The front
+// end does the measuring, with its own font.
 class Text : public Graphic {
   KB_COMPONENT(Text)
  public:
   std::string text;
   int fontSize = 24;
+  int minFontSize = 0;  // 0: fontSize, so a text is not made smaller unless it says so
+
+  // The smallest size the text may be drawn at: minFontSize, never above fontSize.
+  int smallestFontSize() const { return minFontSize > 0 && minFontSize < fontSize ? minFontSize : fontSize; }
 };
 
 class Image : public Graphic {
@@ -183,6 +198,12 @@ class Image : public Graphic {
   const Sprite* sprite = nullptr;
   float fillAmount = 1;
   bool raycastTarget = true;  // blocks presses from reaching what is below
+  // Above 0, the picture is drawn in nine pieces: its corners, the outer
+  // quarter of the picture on each side, keep their shape at `border`
+  // interface units (never more than half the rectangle), and the edges and
+  // middle stretch between them; a rounded button keeps round corners at
+  // any size.
+  float border = 0;
 };
 
 // Multiplies the alpha of its object and everything below it. Input is unaffected.
@@ -194,6 +215,25 @@ class GroupOpacity : public Component {
 
 // The product of the enabled group opacities on the object and its parents.
 float EffectiveAlpha(const GameObject& object);
+
+// A panel that takes the input while it is shown (pause, a dialog, a
+// briefing): nothing drawn before it gets a press, and `covers` (objects
+// that would show through it, such as the buttons of the menu it was opened
+// from) are switched off while it is shown and switched on again when it
+// goes, those of them that it switched off. `backdrop` is drawn over the
+// whole canvas just below the panel.
+class ModalPanel : public Component {
+  KB_COMPONENT(ModalPanel)
+ public:
+  std::vector<Ref<GameObject>> covers;
+  Color backdrop{0, 0, 0, 0.5f};
+
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+ private:
+  std::vector<Ref<GameObject>> hidden_;
+};
 
 // ---- widgets ----------------------------------------------------------------
 
@@ -212,22 +252,32 @@ class Button : public Component, public PointerHandler {
   void OnPointerClick(PointerEventData&) override { Press(); }
 };
 
+// A toggle shows its state: `graphic` is shown while it is on, `offGraphic`
+// while it is off (either may be left out), brought up to date when the
+// value changes, when the toggle is enabled and at every interface pass.
 class Toggle : public Component, public PointerHandler {
   KB_COMPONENT(Toggle)
  public:
   bool isOn = false;
   bool interactable = true;
   ToggleEvent onValueChanged;  // gets the new value
+  Ref<GameObject> graphic;
+  Ref<GameObject> offGraphic;
 
   bool responding() const { return isActiveAndEnabled() && interactable; }
   // Listeners hear of a change, not of setting the same value again.
   void SetIsOn(bool on);
-  void SetIsOnWithoutNotify(bool on) { isOn = on; }
+  void SetIsOnWithoutNotify(bool on);
   // What a click does: flips isOn, only while responding.
   void Press();
 
   bool acceptsPointer() const override { return interactable; }
   void OnPointerClick(PointerEventData&) override { Press(); }
+  void OnEnabled() override { ShowState(); }
+  void OnInterfacePass() override { ShowState(); }
+
+ private:
+  void ShowState();
 };
 
 // A horizontal slider: its rectangle's left edge is minValue, its right edge maxValue.
@@ -285,10 +335,25 @@ struct ScreenRect {
   bool Contains(Vec2 point) const;
 };
 
+// An element as it is drawn: its upright rectangle (what presses find),
+// turned in the screen's plane by its world rotation about its pivot.
 struct DrawnElement {
   GameObject* object;
   ScreenRect rect;
-  float alpha;  // EffectiveAlpha of the object
+  float alpha;        // EffectiveAlpha of the object
+  Vec2 pivot;         // screen point it turns about
+  Vec2 axisX{1, 0};   // its own x and y directions on the screen
+  Vec2 axisY{0, 1};
+  Color backdrop{0, 0, 0, 0};  // a modal panel's, over the whole canvas below it
+  bool held = false;           // a pointer pressed it and has not let go
+
+  // Where a point of the upright rectangle, given from its centre, is drawn.
+  Vec2 Drawn(Vec2 fromCentre) const {
+    const Vec2 p = rect.centre + fromCentre - pivot;
+    return pivot + axisX * p.x + axisY * p.y;
+  }
+  Vec2 drawnCentre() const { return Drawn({0, 0}); }
+  bool upright() const { return axisX.x == 1 && axisX.y == 0 && axisY.x == 0 && axisY.y == 1; }
 };
 
 class Interface {
@@ -321,6 +386,8 @@ class Interface {
 
   // Whether the pointer is pressed down and its press reached an object.
   bool IsPressing(int pointerId) const;
+  // Whether a pointer's press reached the object and has not been let go.
+  bool IsHeld(const GameObject& object) const;
 
   World& world() const { return world_; }
 
