@@ -72,7 +72,14 @@ test-tsan: deps
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
 
-bench: build-all
+# Bullet is a baseline for the benchmarks alone: installed for bench and
+# bench-report, never for build or play.
+BENCH_PACKAGES := libbullet-dev
+
+bench-deps: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
+
+bench: bench-deps build-all
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
 
 play: build
@@ -149,10 +156,11 @@ test-web: web
 	@$(MAKE) --no-print-directory deps PACKAGES="$(TEST_WEB_PACKAGES)"
 	/usr/bin/python3 tools/web/test_web.py $(if $(WEB_SCREENSHOTS),--screenshots $(WEB_SCREENSHOTS))
 
-# Every release benchmark run with repetitions, and bench/REPORT.md written
-# from their medians: each measure with its baseline, ratio and goal, and the
-# machine, date and commit (tools/bench_report/bench_report.py).
-.PHONY: bench-report
+# Every release benchmark run three times with repetitions, and
+# bench/REPORT.md written from them: each measure's spread over the runs with
+# its baseline, ratio and goal, and the machine, date and commit; only from a
+# committed tree (tools/bench_report/bench_report.py).
+.PHONY: bench-report bench-deps
 
-bench-report: build-all
+bench-report: bench-deps build-all
 	python3 tools/bench_report/bench_report.py --build build/release --out bench/REPORT.md

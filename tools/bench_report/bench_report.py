@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
-"""Runs the release benchmarks and writes bench/REPORT.md from their medians.
+"""Runs the release benchmarks three times and writes bench/REPORT.md from them.
 
     python3 tools/bench_report/bench_report.py [--build build/release] [--out bench/REPORT.md]
-                                               [--repetitions 5] [--reuse | --from-json DIR]
+                                               [--runs 3] [--repetitions 3] [--reuse | --from-json DIR]
 
-Every bench_* program of the build runs once with repetitions, its results
-kept as JSON in BUILD/bench-json/NAME.json (--reuse reads those files instead
-of running again; --from-json DIR writes the report from the NAME.json files
-of DIR alone, needing no build). The window's benchmark runs only where there
-is a display. Each measure of the table is read from the benchmarks named
-below; a benchmark that is missing leaves its row "not measured".
+Every bench_* program of the build runs RUNS times, each run with repetitions,
+its results kept as JSON in BUILD/bench-json/NAME.runK.json (--reuse reads
+those files instead of running again; --from-json DIR writes the report from
+the files of DIR alone, needing no build; a lone NAME.json counts as one run).
+The window's benchmark runs only where there is a display. Each figure of the
+table is the median of a run's repetitions, given as the spread of the runs
+(lowest to highest); a goal is met only when every run meets it. A benchmark
+that is missing leaves its row "not measured". The report is written only
+from a committed tree, so that the commit it names is what was measured.
 
-Beside the report it draws three charts as plain SVG: world_frame.svg (frame
-cost against cars, log-log, with lines of linear growth and of the goal per
-doubling), physics_step.svg (a physics step and the all-pairs baseline against
-bodies) and ratios.svg (the measured ratios against their goals).
+Beside the report it draws three charts as plain SVG, from the middle run of
+each figure: world_frame.svg (frame cost against cars, log-log, with lines of
+linear growth and of the goal per doubling), physics_step.svg (a physics step,
+Bullet's collision detection and the all-pairs baseline against bodies) and
+ratios.svg (the measured ratios against their goals).
 """
 
 import argparse
@@ -35,44 +39,48 @@ ROOT = Path(__file__).resolve().parents[2]
 NEEDS_DISPLAY = {"bench_window_bench"}
 
 
-def run_benchmarks(build, repetitions, reuse):
-    """{program: [benchmark entries]} for every bench_* program of the build."""
+def run_benchmarks(build, runs, repetitions, reuse):
+    """[{program: entries}] a run, for every bench_* program of the build."""
     out_dir = build / "bench-json"
     out_dir.mkdir(parents=True, exist_ok=True)
-    results = {}
     programs = sorted(p for p in (build / "bench").glob("bench_*") if p.is_file() and os.access(p, os.X_OK))
-    for program in programs:
-        name = program.name
-        out = out_dir / (name + ".json")
-        if not reuse:
-            if name in NEEDS_DISPLAY and not (os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY")):
-                print(f"== {name}: skipped (no display)", flush=True)
-                continue
-            print(f"== {name}", flush=True)
-            done = subprocess.run(
-                [str(program), f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
-                 "--benchmark_format=json", f"--benchmark_out={out}", "--benchmark_out_format=json"],
-                stdout=subprocess.DEVNULL, check=False)
-            if done.returncode != 0:
-                print(f"   {name} exited with {done.returncode}", flush=True)
-        if out.exists():
-            read_saved(out, results)
+    results = [{} for _ in range(runs)]
+    for run in range(runs):
+        for program in programs:
+            name = program.name
+            out = out_dir / f"{name}.run{run + 1}.json"
+            if not reuse:
+                if name in NEEDS_DISPLAY and not (os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY")):
+                    print(f"== {name}: skipped (no display)", flush=True)
+                    continue
+                print(f"== {name} (run {run + 1} of {runs})", flush=True)
+                done = subprocess.run(
+                    [str(program), f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
+                     "--benchmark_format=json", f"--benchmark_out={out}", "--benchmark_out_format=json"],
+                    stdout=subprocess.DEVNULL, check=False)
+                if done.returncode != 0:
+                    print(f"   {name} exited with {done.returncode}", flush=True)
+            if out.exists():
+                read_saved(out, name, results[run])
     return results
 
 
-def read_saved(path, results):
+def read_saved(path, program, results):
     """Adds the benchmarks of one saved JSON file under its program's name."""
     try:
-        results[path.stem] = json.loads(path.read_text())
+        results[program] = json.loads(path.read_text())
     except json.JSONDecodeError:
         print(f"   {path} is not JSON; its measures are not measured", flush=True)
 
 
 def read_saved_dir(json_dir):
-    results = {}
+    """The runs saved in JSON_DIR: NAME.runK.json, or NAME.json as a run of its own."""
+    runs = {}
     for path in sorted(json_dir.glob("*.json")):
-        read_saved(path, results)
-    return results
+        found = re.fullmatch(r"(.+)\.run(\d+)", path.stem)
+        program, run = (found.group(1), int(found.group(2))) if found else (path.stem, 1)
+        read_saved(path, program, runs.setdefault(run, {}))
+    return [runs[k] for k in sorted(runs)]
 
 
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -84,6 +92,8 @@ def plain_name(run_name):
 
 
 class Medians:
+    """The median entry of every benchmark of one run."""
+
     def __init__(self, results):
         self.entries = {}
         for program, saved in results.items():
@@ -93,6 +103,15 @@ class Medians:
                 if e.get("run_type") == "aggregate" and e.get("aggregate_name") != "median":
                     continue
                 self.entries[(program, plain_name(e.get("run_name", e["name"])))] = e
+
+    @classmethod
+    def middle_of(cls, runs):
+        """Each benchmark's entry from the run whose time for it is the middle one: what the charts draw."""
+        middle = cls({})
+        for key in {k for m in runs for k in m.entries}:
+            found = sorted((m.entries[key] for m in runs if key in m.entries), key=lambda e: e["real_time"])
+            middle.entries[key] = found[len(found) // 2]
+        return middle
 
     def get(self, program, name):
         return self.entries.get((program, name))
@@ -126,7 +145,27 @@ def ratio(a, b):
     return None if a is None or b is None or b == 0 else a / b
 
 
+class Spread:
+    """One figure over the runs: lowest, middle and highest of the runs that measured it."""
+
+    def __init__(self, values):
+        self.measured = [v for v in values if v is not None]
+        self.complete = bool(values) and len(self.measured) == len(values)
+
+    def middle(self):
+        ordered = sorted(self.measured)
+        return ordered[len(ordered) // 2] if ordered else None
+
+    def text(self, unit=""):
+        if not self.measured:
+            return "not measured"
+        lo, hi = fmt(min(self.measured), unit), fmt(max(self.measured), unit)
+        shown = lo if lo == hi else f"{lo} – {hi}"
+        return shown if self.complete else shown + " (not every run)"
+
+
 WORLD_SIZES = (250, 500, 1000, 2000, 4000, 8000)
+BULLET_SIZES = (500, 1000, 2000, 4000, 8000)
 GROWTH_GOAL = 2.1  # frame cost per doubling of the cars
 
 
@@ -134,68 +173,107 @@ def world_frames_us(m):
     return {n: m.counter("bench_world_bench", f"BM_WorldFrame/{n}", "frame_us") for n in WORLD_SIZES}
 
 
-def measures(m):
+def world_growths(m):
+    frames = world_frames_us(m)
+    return [ratio(frames[2 * n], frames[n]) for n in WORLD_SIZES[:-1]]
+
+
+def bullet_ratios(m):
+    return [ratio(m.time_ns("bench_bullet_bench", f"BM_OurPhysicsStep/{n}"),
+                  m.time_ns("bench_bullet_bench", f"BM_BulletCollisionDetection/{n}")) for n in BULLET_SIZES]
+
+
+def worst(values, pick):
+    return None if not values or any(v is None for v in values) else pick(values)
+
+
+def measures(runs):
     """Rows: measure, our figure, baseline, ratio, goal, met (True/False/None); and the bars of the
-    ratios chart: label, ratio, goal, met."""
+    ratios chart: label, ratio, goal, met. Each figure is the spread of RUNS (one Medians a run)."""
     rows = []
     bars = []
 
+    def spread(figure):
+        return Spread([figure(m) for m in runs])
+
+    def named(figure, unit, name):
+        return spread(figure).text(unit) + f" ({name})"
+
     def row(measure, ours, baseline, value, goal, holds, value_unit="x", bar=None):
-        met = None if value is None else holds(value)
-        rows.append((measure, ours, baseline, fmt(value, value_unit), goal, met))
+        values = spread(value)
+        met = None if not values.complete else all(holds(v) for v in values.measured)
+        rows.append((measure, ours, baseline, values.text(value_unit), goal, met))
         if bar:
-            bars.append((bar[0], value, bar[1], goal, met))
+            bars.append((bar[0], values.middle(), bar[1], goal, met))
 
-    ours = m.time_ns("bench_engine_bench", "BM_NamedMessageTo4Components")
-    base = m.time_ns("bench_engine_bench", "BM_Direct4VirtualCalls")
-    row("named message to 4 components ÷ 4 virtual calls", fmt(ours, "ns") + " (BM_NamedMessageTo4Components)",
-        fmt(base, "ns") + " (BM_Direct4VirtualCalls)", ratio(ours, base), "≤ 5x (aim 3x)", lambda r: r <= 5,
-        bar=("named message\n÷ 4 virtual calls", 5))
+    def time(program, name):
+        return lambda m: m.time_ns(program, name)
 
-    ours = m.time_ns("bench_ads_host_bench", "HostEightProducersWhileDraining")
-    base = m.time_ns("bench_ads_host_bench", "MutexDequeEightProducersWhileDraining")
+    def time_ratio(program, ours, base):
+        return lambda m: ratio(m.time_ns(program, ours), m.time_ns(program, base))
+
+    row("named message to 4 components ÷ 4 virtual calls",
+        named(time("bench_engine_bench", "BM_NamedMessageTo4Components"), "ns", "BM_NamedMessageTo4Components"),
+        named(time("bench_engine_bench", "BM_Direct4VirtualCalls"), "ns", "BM_Direct4VirtualCalls"),
+        time_ratio("bench_engine_bench", "BM_NamedMessageTo4Components", "BM_Direct4VirtualCalls"),
+        "≤ 5x (aim 3x)", lambda r: r <= 5, bar=("named message\n÷ 4 virtual calls", 5))
+
     row("deferred host, 8 producers: mutex + deque ÷ host (times faster)",
-        fmt(ours, "ns") + " (HostEightProducersWhileDraining)",
-        fmt(base, "ns") + " (MutexDequeEightProducersWhileDraining)", ratio(base, ours), "≥ 3x faster",
-        lambda r: r >= 3, bar=("deferred host\n(times faster)", 3))
+        named(time("bench_ads_host_bench", "HostEightProducersWhileDraining"), "ns",
+              "HostEightProducersWhileDraining"),
+        named(time("bench_ads_host_bench", "MutexDequeEightProducersWhileDraining"), "ns",
+              "MutexDequeEightProducersWhileDraining"),
+        time_ratio("bench_ads_host_bench", "MutexDequeEightProducersWhileDraining", "HostEightProducersWhileDraining"),
+        "≥ 3x faster", lambda r: r >= 3, bar=("deferred host\n(times faster)", 3))
 
-    ours = m.time_ns("bench_routine_bench", "BM_Resume10kDueRoutines")
-    base = m.time_ns("bench_routine_bench", "BM_Call10kStdFunctions")
-    row("resuming 10,000 due routines ÷ 10,000 std::function calls", fmt(ours, "ns") + " (BM_Resume10kDueRoutines)",
-        fmt(base, "ns") + " (BM_Call10kStdFunctions)", ratio(ours, base), "≤ 2x", lambda r: r <= 2,
-        bar=("10,000 routines\n÷ std::function", 2))
+    row("resuming 10,000 due routines ÷ 10,000 std::function calls",
+        named(time("bench_routine_bench", "BM_Resume10kDueRoutines"), "ns", "BM_Resume10kDueRoutines"),
+        named(time("bench_routine_bench", "BM_Call10kStdFunctions"), "ns", "BM_Call10kStdFunctions"),
+        time_ratio("bench_routine_bench", "BM_Resume10kDueRoutines", "BM_Call10kStdFunctions"),
+        "≤ 2x", lambda r: r <= 2, bar=("10,000 routines\n÷ std::function", 2))
 
-    city = m.counter("bench_city_bench", "BM_HeadlessCity", "simulated_per_wall")
-    wall = m.time_ns("bench_city_bench", "BM_HeadlessCity")
-    row("headless city, simulated ÷ wall seconds", fmt(wall, "ns") + " for 600 s (BM_HeadlessCity)",
-        "real time", city, "≥ 2,000x", lambda r: r >= 2000)
+    row("headless city, simulated ÷ wall seconds",
+        named(time("bench_city_bench", "BM_HeadlessCity"), "ns", "BM_HeadlessCity") + " for 600 s",
+        "real time", lambda m: m.counter("bench_city_bench", "BM_HeadlessCity", "simulated_per_wall"),
+        "≥ 2,000x", lambda r: r >= 2000)
 
-    frames = world_frames_us(m)
-    growths = [ratio(frames[2 * n], frames[n]) for n in WORLD_SIZES[:-1]]
-    worst = None if any(g is None for g in growths) else max(growths)
-    shown = ", ".join("-" if g is None else f"{g:.2f}" for g in growths)
+    doublings = ", ".join(Spread([world_growths(m)[i] for m in runs]).text()
+                          for i in range(len(WORLD_SIZES) - 1))
     row("frame of N cars with bodies, colliders, renderers: growth per doubling (250→8,000)",
-        "per doubling: " + shown + " (BM_WorldFrame/N frame_us)", "the frame of N/2 cars", worst,
-        "≤ 2.1x up to 8,000", lambda r: r <= 2.1)
+        "per doubling: " + doublings + " (BM_WorldFrame/N frame_us)", "the frame of N/2 cars",
+        lambda m: worst(world_growths(m), max), "≤ 2.1x up to 8,000", lambda r: r <= 2.1)
 
-    two = frames[2000]
-    row("2,000 cars, one frame", fmt(None if two is None else two * 1e3, "ns") + " (BM_WorldFrame/2000)", "—",
-        None if two is None else two / 1e3, "≤ 1 ms", lambda r: r <= 1, value_unit=" ms")
+    def two_thousand_ms(m):
+        us = world_frames_us(m)[2000]
+        return None if us is None else us / 1e3
 
-    load = m.time_ns("bench_scene_load_bench", "BM_LoadSceneOf5000Objects/5000")
+    row("2,000 cars, one frame", spread(two_thousand_ms).text(" ms") + " (BM_WorldFrame/2000)", "—",
+        two_thousand_ms, "≤ 1 ms", lambda r: r <= 1, value_unit=" ms")
+
+    ratios = ", ".join(f"{n}: " + Spread([bullet_ratios(m)[i] for m in runs]).text("x")
+                       for i, n in enumerate(BULLET_SIZES))
+    row("physics step ÷ Bullet collision detection, same layout and motion (N 500→8,000)",
+        "BM_OurPhysicsStep/N", "BM_BulletCollisionDetection/N (btCollisionWorld, btDbvtBroadphase); per N: " + ratios,
+        lambda m: worst(bullet_ratios(m), max), "≤ 0.5 at every N", lambda r: r <= 0.5,
+        bar=("physics step\n÷ Bullet", 0.5))
+
+    def ms(program, name):
+        return lambda m: None if m.time_ns(program, name) is None else m.time_ns(program, name) / 1e6
+
+    load = ms("bench_scene_load_bench", "BM_LoadSceneOf5000Objects/5000")
     row("loading a 5,000-object scene (its file parsed before: a restart, the runner's load after its check)",
-        fmt(load, "ns") + " (BM_LoadSceneOf5000Objects/5000)", "—", None if load is None else load / 1e6,
-        "≤ 30 ms, built once", lambda r: r <= 30, value_unit=" ms")
-    first = m.time_ns("bench_scene_load_bench", "BM_LoadSceneOf5000ObjectsFirstTime/5000")
+        spread(load).text(" ms") + " (BM_LoadSceneOf5000Objects/5000)", "—", load, "≤ 30 ms, built once",
+        lambda r: r <= 30, value_unit=" ms")
+    first = ms("bench_scene_load_bench", "BM_LoadSceneOf5000ObjectsFirstTime/5000")
     row("loading a 5,000-object scene, first time (read and parsed too)",
-        fmt(first, "ns") + " (BM_LoadSceneOf5000ObjectsFirstTime/5000)", "—",
-        None if first is None else first / 1e6, "≤ 30 ms", lambda r: r <= 30, value_unit=" ms")
+        spread(first).text(" ms") + " (BM_LoadSceneOf5000ObjectsFirstTime/5000)", "—", first, "≤ 30 ms",
+        lambda r: r <= 30, value_unit=" ms")
 
-    ours = m.time_ns("bench_engine_bench", "BM_EngineFrame10kBehaviours")
-    base = m.time_ns("bench_engine_bench", "BM_HandLoop10kVirtualCalls")
-    row("frame of 10,000 trivial behaviours ÷ hand loop", fmt(ours, "ns") + " (BM_EngineFrame10kBehaviours)",
-        fmt(base, "ns") + " (BM_HandLoop10kVirtualCalls)", ratio(ours, base), "keep ≤ 1.25x",
-        lambda r: r <= 1.25, bar=("10,000 behaviours\n÷ hand loop", 1.25))
+    row("frame of 10,000 trivial behaviours ÷ hand loop",
+        named(time("bench_engine_bench", "BM_EngineFrame10kBehaviours"), "ns", "BM_EngineFrame10kBehaviours"),
+        named(time("bench_engine_bench", "BM_HandLoop10kVirtualCalls"), "ns", "BM_HandLoop10kVirtualCalls"),
+        time_ratio("bench_engine_bench", "BM_EngineFrame10kBehaviours", "BM_HandLoop10kVirtualCalls"),
+        "keep ≤ 1.25x", lambda r: r <= 1.25, bar=("10,000 behaviours\n÷ hand loop", 1.25))
     return rows, bars
 
 
@@ -414,11 +492,18 @@ def physics_step_chart(m):
 
     step = points(m, "bench_physics_bench", "BM_PhysicsStep", ms)
     pairs = points(m, "bench_physics_bench", "BM_AllPairsBaseline", ms)
-    series = [Series("physics step (BM_PhysicsStep/N)", step, COLOURS["ours"]),
-              Series("all pairs tested (BM_AllPairsBaseline/N)", pairs, COLOURS["baseline"])]
-    sizes = sorted({n for n, _ in step + pairs})
+    mixed = points(m, "bench_bullet_bench", "BM_OurPhysicsStep", ms)
+    bullet = points(m, "bench_bullet_bench", "BM_BulletCollisionDetection", ms)
+    series = [Series("traffic step (BM_PhysicsStep/N)", step, COLOURS["ours"]),
+              Series("all pairs tested (BM_AllPairsBaseline/N)", pairs, COLOURS["baseline"]),
+              Series("cars and props step (BM_OurPhysicsStep/N)", mixed, COLOURS["goal"]),
+              Series("Bullet, detection only (BM_BulletCollisionDetection/N)", bullet, COLOURS["not met"],
+                     dashed=True)]
+    sizes = sorted({n for n, _ in step + pairs + mixed + bullet})
     chart = log_log_chart("Physics step against bodies", "bodies (N)", "time (ms)", series, sizes)
-    missing = [name for name, found in (("BM_PhysicsStep/N", step), ("BM_AllPairsBaseline/N", pairs)) if not found]
+    missing = [name for name, found in (("BM_PhysicsStep/N", step), ("BM_AllPairsBaseline/N", pairs),
+                                        ("BM_OurPhysicsStep/N", mixed), ("BM_BulletCollisionDetection/N", bullet))
+               if not found]
     return chart, missing
 
 
@@ -428,7 +513,8 @@ def ratios_chart(bars):
 
 
 CHARTS = (("world_frame.svg", "frame cost against cars and props, log-log"),
-          ("physics_step.svg", "physics step and all-pairs baseline against bodies, log-log"),
+          ("physics_step.svg", "physics steps, Bullet's collision detection and the all-pairs baseline against "
+                             "bodies, log-log"),
           ("ratios.svg", "ratios against their goals"))
 
 
@@ -454,26 +540,32 @@ def cpu_model():
     return platform.processor() or "unknown"
 
 
-def commit():
+# What the report writes itself: changes to these do not make the tree uncommitted.
+OUTPUTS = ("bench/REPORT.md", *(f"bench/{name}" for name, _ in CHARTS))
+
+
+def committed_tree():
+    """The short commit of a tree with nothing uncommitted but the report's own files; None otherwise."""
     try:
         sha = subprocess.run(["git", "-C", str(ROOT), "rev-parse", "--short", "HEAD"], capture_output=True,
                              text=True, check=True).stdout.strip()
-        dirty = subprocess.run(["git", "-C", str(ROOT), "status", "--porcelain", "--untracked-files=no"],
-                               capture_output=True, text=True, check=True).stdout.strip()
-        return sha + (" with changes not committed" if dirty else "")
+        changed = subprocess.run(["git", "-C", str(ROOT), "status", "--porcelain", "--untracked-files=no"],
+                                 capture_output=True, text=True, check=True).stdout.splitlines()
     except (OSError, subprocess.CalledProcessError):
-        return "unknown"
+        return None
+    return sha if all(line[3:] in OUTPUTS for line in changed) else None
 
 
-def run_facts(results, repetitions, saved):
-    """Repetitions, date and load average of the run: of now for a fresh run, else as the saved JSON tells."""
+def run_facts(runs, repetitions, saved):
+    """Repetitions, date and load average of the runs: of now for a fresh run, else as the saved JSON tells."""
     now = datetime.datetime.now().astimezone().strftime("%Y-%m-%d %H:%M %Z")
     load = " ".join(f"{x:.1f}" for x in os.getloadavg())
     if not saved:
         return repetitions, now, f"load average when written: {load}"
-    counts = sorted({e["repetitions"] for r in results.values() for e in r.get("benchmarks", [])
+    counts = sorted({e["repetitions"] for results in runs for r in results.values() for e in r.get("benchmarks", [])
                      if e.get("aggregate_name") == "median" and "repetitions" in e})
-    contexts = sorted((r.get("context", {}) for r in results.values()), key=lambda c: c.get("date", ""))
+    contexts = sorted((r.get("context", {}) for results in runs for r in results.values()),
+                      key=lambda c: c.get("date", ""))
     loads = [c["load_avg"] for c in contexts if c.get("load_avg")]
     dates = [c["date"] for c in contexts if c.get("date")]
     return ("/".join(map(str, counts)) or "the",
@@ -482,18 +574,20 @@ def run_facts(results, repetitions, saved):
             (" ".join(f"{x:.1f}" for x in loads[0]) if loads else "unknown"))
 
 
-def write_report(rows, results, out, facts, chart_lines):
+def write_report(rows, runs, out, facts, chart_lines, sha):
     repetitions, date, load = facts
     met_text = {True: "met", False: "not met", None: "not measured"}
+    programs = sorted({p for results in runs for p in results})
     lines = [
         "# Benchmark report",
         "",
-        "Written by `make bench-report` (tools/bench_report/bench_report.py); every figure is the median of "
-        f"{repetitions} repetitions of its benchmark, run on this machine:",
+        f"Written by `make bench-report` (tools/bench_report/bench_report.py) from {len(runs)} runs of every "
+        f"benchmark; a figure is the median of {repetitions} repetitions in a run, given as the lowest to the "
+        "highest of the runs, and a goal is met only when every run meets it. Run on this machine:",
         "",
         f"- machine: {os.cpu_count()} cores, {cpu_model()}",
         f"- date: {date}",
-        f"- commit: {commit()}",
+        f"- commit: {sha}",
         f"- {load}",
         "",
         "| measure | ours | baseline | ratio | goal | |",
@@ -502,7 +596,7 @@ def write_report(rows, results, out, facts, chart_lines):
     for measure, ours, baseline, value, goal, met in rows:
         lines.append(f"| {measure} | {ours} | {baseline} | {value} | {goal} | {met_text[met]} |")
     lines += [""] + chart_lines
-    lines += ["Programs run: " + (", ".join(sorted(results)) or "none") + ".", ""]
+    lines += ["Programs run: " + (", ".join(programs) or "none") + ".", ""]
     out.write_text("\n".join(lines), encoding="utf-8")
 
 
@@ -510,28 +604,35 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=str(ROOT / "build" / "release"))
     parser.add_argument("--out", default=str(ROOT / "bench" / "REPORT.md"))
-    parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--repetitions", type=int, default=3)
     source = parser.add_mutually_exclusive_group()
     source.add_argument("--reuse", action="store_true", help="read the JSON of an earlier run")
-    source.add_argument("--from-json", metavar="DIR", help="write the report from the NAME.json files in DIR; "
-                                                          "runs nothing")
+    source.add_argument("--from-json", metavar="DIR", help="write the report from the NAME.runK.json files in "
+                                                          "DIR; runs nothing")
     args = parser.parse_args()
+    if args.runs < 1 or args.repetitions < 1:
+        sys.exit("bench_report: --runs and --repetitions are whole numbers from 1 up")
+    sha = committed_tree()
+    if sha is None:
+        sys.exit("bench_report: the tree has changes not committed (or is not a git checkout); commit them first, "
+                 "so that the report names what it measured")
     if args.from_json:
         json_dir = Path(args.from_json)
         if not json_dir.is_dir():
             sys.exit(f"bench_report: {json_dir} is not a folder of benchmark JSON")
-        results = read_saved_dir(json_dir)
+        runs = read_saved_dir(json_dir)
     else:
         build = Path(args.build)
         if not (build / "bench").is_dir():
             sys.exit(f"bench_report: no benchmarks in {build / 'bench'}; build them first (make build-all)")
-        results = run_benchmarks(build, args.repetitions, args.reuse)
+        runs = run_benchmarks(build, args.runs, args.repetitions, args.reuse)
     out = Path(args.out)
-    medians = Medians(results)
-    rows, bars = measures(medians)
-    chart_lines = write_charts(medians, bars, out.parent)
-    write_report(rows, results, out, run_facts(results, args.repetitions, args.reuse or bool(args.from_json)),
-                 chart_lines)
+    per_run = [Medians(results) for results in runs]
+    rows, bars = measures(per_run)
+    chart_lines = write_charts(Medians.middle_of(per_run), bars, out.parent)
+    write_report(rows, runs, out, run_facts(runs, args.repetitions, args.reuse or bool(args.from_json)),
+                 chart_lines, sha)
     print(f"wrote {args.out} and its charts {', '.join(name for name, _ in CHARTS)}")
     for measure, _, _, value, goal, met in rows:
         print(f"  {measure}: {value} (goal {goal}){'' if met else ' — not met' if met is False else ''}")

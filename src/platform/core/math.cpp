@@ -44,11 +44,6 @@ DQuat Normalize(DQuat q) {
   return {q.x / n, q.y / n, q.z / n, q.w / n};
 }
 
-DQuat AxisAngleD(DVec unitAxis, double radians) {
-  const double s = std::sin(radians * 0.5);
-  return {unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, std::cos(radians * 0.5)};
-}
-
 // Rotation whose matrix has the given (orthonormal) columns.
 DQuat FromBasis(DVec c0, DVec c1, DVec c2) {
   const double m00 = c0.x, m10 = c0.y, m20 = c0.z;
@@ -163,19 +158,23 @@ Vec3 ProjectOnPlane(Vec3 v, Vec3 normal) {
 
 Quat Quat::Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 
+// In float: objects turn every frame, and float keeps a quarter turn exact.
 Quat Quat::Euler(float pitch, float yaw, float roll) {
-  const DQuat qx = AxisAngleD({1, 0, 0}, pitch * kDeg2RadD);
-  const DQuat qy = AxisAngleD({0, 1, 0}, yaw * kDeg2RadD);
-  const DQuat qz = AxisAngleD({0, 0, 1}, roll * kDeg2RadD);
-  return ToQuat(Mul(Mul(qy, qx), qz));
+  const float hx = pitch * (mathf::kDeg2Rad * 0.5f), hy = yaw * (mathf::kDeg2Rad * 0.5f),
+              hz = roll * (mathf::kDeg2Rad * 0.5f);
+  const float sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy);
+  const float sz = std::sin(hz), cz = std::cos(hz);
+  // qy * qx * qz written out.
+  return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+          cy * cx * cz + sy * sx * sz};
 }
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
-  DVec a = ToD(axis);
-  const double n = LengthD(a);
-  if (!(n > 0.0)) return Identity();
-  a = {a.x / n, a.y / n, a.z / n};
-  return ToQuat(AxisAngleD(a, degrees * kDeg2RadD));
+  const float n = axis.Length();
+  if (!(n > 0.0f) || !std::isfinite(n)) return Identity();
+  const float half = degrees * (mathf::kDeg2Rad * 0.5f);
+  const float s = std::sin(half) / n;
+  return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
@@ -243,7 +242,12 @@ Quat Quat::Inverse() const {
   return {-x / n, -y / n, -z / n, w / n};
 }
 
-Quat Quat::Normalized() const { return ToQuat(Normalize(ToD(*this))); }
+Quat Quat::Normalized() const {
+  const float n = std::sqrt(x * x + y * y + z * z + w * w);
+  if (!(n > 0.0f) || !std::isfinite(n)) return Identity();
+  const float inverse = 1 / n;
+  return {x * inverse, y * inverse, z * inverse, w * inverse};
+}
 
 float Angle(Quat a, Quat b) {
   const DQuat qa = Normalize(ToD(a)), qb = Normalize(ToD(b));

@@ -322,6 +322,7 @@ struct Physics::Proxy {
   bool moving = false;  // has a non-kinematic body
   uint8_t level = 0;    // its grid, or kEverywhere
   bool stray = false;
+  uint32_t pushes = 0;  // this step's, so a pair can tell whether its contact still holds
 };
 
 struct Physics::ProxyShape {
@@ -394,6 +395,10 @@ struct Physics::Pair {
   bool trigger = false;
   Vec3 normal;            // from side 0 towards side 1
   Vec3 relativeVelocity;  // side 0 minus side 1
+  // The contact as the pair search measured it, and the pushes of each side
+  // then: while neither side has been pushed since, it still holds.
+  float depth = 0;
+  uint32_t pushes[2] = {};
 };
 
 struct Physics::Event {
@@ -822,6 +827,9 @@ void Physics::ConsiderPair(uint32_t first, uint32_t second) {
   const Contact contact = Collide(proxyShapes_[pair.proxy[0]].shape, proxyShapes_[pair.proxy[1]].shape);
   if (contact.depth <= 0 && (trigger || contact.depth <= -kContactSlop || !WasTouching(pair))) return;
   pair.normal = contact.normal;
+  pair.depth = contact.depth;
+  pair.pushes[0] = proxies_[pair.proxy[0]].pushes;
+  pair.pushes[1] = proxies_[pair.proxy[1]].pushes;
   current_.push_back(pair);
 }
 
@@ -844,8 +852,8 @@ float InverseMass(const RigidBody* body, bool moving) {
 }
 }  // namespace
 
-// The depth is measured again here, as earlier pushes of this step may have
-// moved either side.
+// The depth is measured again where an earlier push of this step has moved
+// either side since the pair search measured it.
 void Physics::Resolve(Pair& pair) {
   Proxy& a = proxies_[pair.proxy[0]];
   Proxy& b = proxies_[pair.proxy[1]];
@@ -856,7 +864,9 @@ void Physics::Resolve(Pair& pair) {
   const Vec3 vb = b.moving ? b.body->velocity : Vec3::Zero();
   pair.relativeVelocity = va - vb;
 
-  const Contact contact = Collide(proxyShapes_[pair.proxy[0]].shape, proxyShapes_[pair.proxy[1]].shape);
+  const Contact contact = a.pushes == pair.pushes[0] && b.pushes == pair.pushes[1]
+                              ? Contact{pair.depth, pair.normal}
+                              : Collide(proxyShapes_[pair.proxy[0]].shape, proxyShapes_[pair.proxy[1]].shape);
   if (contact.depth > 0) {
     pair.normal = contact.normal;
     const Vec3 push = contact.normal * ((contact.depth + kSkin) / total);
@@ -872,6 +882,7 @@ void Physics::Resolve(Pair& pair) {
 
 void Physics::PushProxy(uint32_t index, Vec3 delta) {
   Proxy& p = proxies_[index];
+  ++p.pushes;
   p.body->transform().Translate(delta);
   Shape& shape = proxyShapes_[index].shape;
   shape.box.centre += delta;

@@ -233,7 +233,14 @@ void Rendering::UpdateVisibility() {
   if (view) StampView(*view);
   // Callbacks may make renderers (they join the end of the list and wait for
   // the next pass) or destroy them (their entries go empty): walk by index.
+  // Each entry leads to its renderer and its transform, scattered over the
+  // heap: ask for those a few entries ahead while this one is looked at.
+  constexpr size_t kAhead = 6;
   for (size_t i = 0, count = entries_.size(); i < count; ++i) {
+    if (i + kAhead < count) {
+      __builtin_prefetch(entries_[i + kAhead].renderer);
+      __builtin_prefetch(entries_[i + kAhead].transform);
+    }
     Renderer* renderer = entries_[i].renderer;
     if (!renderer) continue;
     const bool visible = WantsVisible(entries_[i], view ? &*view : nullptr);
