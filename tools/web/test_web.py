@@ -6,8 +6,8 @@ player on a phone would:
   the page loads and reaches the menu; a touch starts it and its sound;
   touches go to free ride; the tilt scheme is chosen, the device is tilted
   (a devicemotion event in the page) and the car's tilt input follows; a
-  finger on the gas pedal makes the speed text rise; the back button
-  pauses; in the garage free coins are taken and a colour is opened by
+  finger on the gas pedal makes the speed text rise; two thumbs drive at
+  once (gas and the wheel); the back button pauses; in the garage free coins are taken and a colour is opened by
   watching a video; the page is reloaded and the money is still there; the
   phone is turned upright and the picture and the touches follow; a
   screenshot of the menu shows its text.
@@ -447,6 +447,22 @@ def run(folder, chromium, shots):
         if shots:
             (shots / "freeride.png").write_bytes(
                 base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"]))
+
+        step("two thumbs at once: gas with one, the steering wheel turned right with the other")
+        player.tap("/Canvas/ControlChoice/Wheel")
+        player.wait_until("expect pref car_control_type == 2", 5)
+        player.wait_until("expect active /Canvas/Controls/Wheel", 5)
+        player.press("/Canvas/Controls/Gas", finger=2)
+        x, y = player.where("/Canvas/Controls/Wheel")
+        player.touch("touchStart", 3, x, y - 30)  # the top of the wheel, turned clockwise
+        for step_x, step_y in ((10, -28), (20, -22), (28, -12), (30, 0)):
+            time.sleep(0.03)
+            player.touch("touchMove", 3, x + step_x, y + step_y)
+        player.wait_until("expect field /Cars/Car0#VehicleController.steerInput > 0.1", 5)
+        player.require("expect field /Cars/Car0#VehicleController.gasInput > 0.5")
+        player.touch("touchEnd", 3, x + 30, y)
+        player.require("expect field /Cars/Car0#VehicleController.gasInput > 0.5")
+        player.release("/Canvas/Controls/Gas", finger=2)
 
         step("the phone's back button pauses, and the pause menu leads to the menu")
         browser.evaluate("history.back()")
