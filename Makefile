@@ -137,6 +137,37 @@ fuzz: deps
 clean:
 	rm -rf build
 
+# The browser build: build/web/ (index.html, .js, .wasm and the content as
+# a preloaded .data file), with Debian's emscripten. The C libraries it needs
+# are built once from Debian's source packages into ~/.cache/kerbside/web
+# (tools/web/third_party.sh), so a second `make web` compiles only the game.
+WEB_PACKAGES := emscripten dpkg-dev tcl make gcc cmake ninja-build fonts-dejavu-core nlohmann-json3-dev
+SERVE_WEB_PACKAGES := python3 openssl
+TEST_WEB_PACKAGES := chromium python3 python3-websocket
+# Emscripten's own tools find their node modules in Debian's tree.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+.PHONY: web serve-web test-web
+
+web:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+	@prefix="$$(tools/web/third_party.sh)" && \
+	  $(WEB_ENV) cmake --preset web -DKB_WEB_PREFIX="$$prefix" >/dev/null && \
+	  $(WEB_ENV) cmake --build --preset web -j $(JOBS)
+	@du -ch build/web/index.wasm build/web/index.data build/web/index.js | tail -1 | sed 's/total/to download: build\/web/'
+
+# Serves build/web/ over HTTPS on every address (a certificate made here) and
+# over HTTP on localhost, and prints the addresses for a phone on the network.
+serve-web: web
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SERVE_WEB_PACKAGES)"
+	/usr/bin/python3 tools/web/serve.py
+
+# The page played in headless chromium (WebGL through SwiftShader), with the
+# download, first-frame and frame-rate budgets.
+test-web: web
+	@$(MAKE) --no-print-directory deps PACKAGES="$(TEST_WEB_PACKAGES)"
+	/usr/bin/python3 tools/web/test_web.py $(if $(WEB_SCREENSHOTS),--screenshots $(WEB_SCREENSHOTS))
+
 # Every release benchmark run three times with repetitions, and
 # bench/REPORT.md written from them: each measure's spread over the runs with
 # its baseline, ratio and goal, and the machine, date and commit; only from a

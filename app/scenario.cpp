@@ -14,7 +14,7 @@
 
 #include <SDL_keyboard.h>
 
-#include "platform/core/from_chars.h"
+#include "platform/core/compat.h"
 #include "platform/core/time.h"
 #include "platform/data/bounded_file.h"
 #include "platform/ui/gamepad.h"

@@ -1,4 +1,4 @@
-#include "platform/core/from_chars.h"
+#include "platform/core/compat.h"
 
 #include <gtest/gtest.h>
 

@@ -30,6 +30,9 @@
 //   ignored), and is ignored after Reset. It must not be called after the SDK
 //   is destroyed.
 // - The destructor drops pending callbacks and joins the worker.
+// - A build without threads (the browser's) has no worker: DeliverDue runs
+//   every callback that has fallen due, on the caller's thread, in the same
+//   order, and callbacks fall due only there, once a frame.
 //
 // Behaviour.
 // - Initialize: OnInitializationComplete, or OnInitializationFailed(InitFailed)
@@ -169,6 +172,8 @@ class AdSdk {
   bool CanDeliverLocked() const;
   bool OnWorkerThread() const;
   void WorkerLoop();
+  // Takes the first due callback and runs it without the lock; false when none is due.
+  bool DeliverNextLocked(std::unique_lock<std::mutex>& lock);
   static void Deliver(const Pending& pending, AdSdkListener& listener);
 
   mutable std::mutex mutex_;
@@ -183,6 +188,7 @@ class AdSdk {
   bool delivering_ = false;
   int resetsWaiting_ = 0;  // the worker starts no delivery while a Reset waits
   bool stopping_ = false;
+  bool deliveringInline_ = false;  // without threads: DeliverDue is running callbacks
   bool initialized_ = false;
   std::set<std::string> loaded_;
   int showing_ = 0;  // adverts on the screen

@@ -1,11 +1,10 @@
 #pragma once
-// Reading a number from text as std::from_chars does, also where the
-// standard library has no floating-point std::from_chars (libc++ before
-// LLVM 20: Debian 12's libc++ 14, the browser build's).
+// Reading a floating-point number from text as std::from_chars does, for
+// standard libraries without a floating-point std::from_chars (libc++ before
+// LLVM 20: Debian 12's libc++ 14, the browser build's); platform::FromChars
+// (compat.h) takes it there.
 //
-// FromChars reads an integer or a floating-point number. For floating point
-// it takes std::from_chars where the library has it and ParseFloatChars
-// otherwise, which reads the same: the general format (an optional '-',
+// ParseFloatChars reads what std::from_chars reads: the general format (an optional '-',
 // digits with an optional '.', an optional exponent read only when digits
 // follow its 'e'; "inf", "infinity", "nan" and "nan(chars)" in any case),
 // no blanks or '+' in front, the locale ignored, the nearest value; a number
@@ -23,7 +22,6 @@
 #include <string>
 #include <system_error>
 #include <type_traits>
-#include <version>
 
 namespace platform {
 
@@ -106,17 +104,5 @@ std::from_chars_result ParseFloatChars(const char* first, const char* last, Floa
   return {p, {}};
 }
 
-template <class Number>
-std::from_chars_result FromChars(const char* first, const char* last, Number& value) {
-  if constexpr (std::is_floating_point_v<Number>) {
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    return std::from_chars(first, last, value);
-#else
-    return ParseFloatChars(first, last, value);
-#endif
-  } else {
-    return std::from_chars(first, last, value);
-  }
-}
 
 }  // namespace platform

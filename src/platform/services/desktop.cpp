@@ -66,6 +66,13 @@ std::optional<std::string> RefusalOf(std::string_view url) {
   return "a \"" + *scheme + "\" address (only http, https and market addresses open)";
 }
 
+#ifdef __EMSCRIPTEN__
+// A page starts no programs: its front end sets an opener of its own.
+bool Launch(const std::string& program, std::string_view url) {
+  Log::Error("cannot run " + program + " to open " + std::string(url) + " in a browser page");
+  return false;
+}
+#else
 // Waits for the child on a thread of its own, so the caller never blocks and
 // no zombie is left behind.
 void ReapWhenDone(pid_t child) {
@@ -87,6 +94,7 @@ bool Launch(std::string program, std::string_view url) {
   ReapWhenDone(child);
   return true;
 }
+#endif
 
 }  // namespace
 
