@@ -13,6 +13,9 @@
 
 namespace {
 
+// Against the library's own reader where it has one (the table of
+// from_chars_test.cpp holds where it has none).
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 template <typename Number>
 void ReadsAsTheStandardDoes(std::string_view text) {
   Number ours = -7, theirs = -7;
@@ -37,6 +40,7 @@ TEST(FloatCharconvFallback, ReadsWhatFromCharsReadsAndRefusesTheRest) {
     ReadsAsTheStandardDoes<double>(text);
   }
 }
+#endif
 
 template <typename Number>
 void WritesAsTheStandardDoes(Number value) {
