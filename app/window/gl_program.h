@@ -1,22 +1,8 @@
 #pragma once
 // An OpenGL shader program built from its two sources; a source that does
 // not compile or link throws WindowError with the driver's log.
-// Sources are written once, without a #version line: the program puts
-// kShaderPrefix before them, GLSL 3.30 on the desktop and GLSL ES 3.00 (with
-// high precision) for a browser's WebGL2, chosen when the program is built.
-// So sources keep to what both know (in/out, texture(), no geometry
-// shaders).
-
-#include <string>
 
 namespace window {
-
-#ifdef __EMSCRIPTEN__
-inline constexpr const char* kShaderPrefix =
-    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
-#else
-inline constexpr const char* kShaderPrefix = "#version 330 core\n";
-#endif
 
 class GlProgram {
  public:

@@ -1,6 +1,6 @@
 #include "window/interface_renderer.h"
 
-#include <epoxy/gl.h>
+#include "window/gl.h"
 
 #include <algorithm>
 #include <cmath>

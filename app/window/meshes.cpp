@@ -1,6 +1,6 @@
 #include "window/meshes.h"
 
-#include <epoxy/gl.h>
+#include "window/gl.h"
 
 #include <algorithm>
 #include <cmath>

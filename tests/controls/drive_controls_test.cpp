@@ -3,6 +3,7 @@
 #include "free_ride_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/behaviour.h"
+#include "support/case_names.h"
 
 namespace free_ride_testing {
 namespace {
@@ -207,7 +208,10 @@ INSTANTIATE_TEST_SUITE_P(Stored, StoredScheme,
                          ::testing::Values(StoredCase{0, 0, Scheme::Accelerometer}, StoredCase{1, 1, Scheme::Arrows},
                                            StoredCase{2, 2, Scheme::SteeringWheel},
                                            StoredCase{5, 2, Scheme::Accelerometer},
-                                           StoredCase{-3, 0, Scheme::Accelerometer}));
+                                           StoredCase{-3, 0, Scheme::Accelerometer}),
+                         [](const ::testing::TestParamInfo<StoredCase>& p) {
+                           return "Stored" + testing_support::CaseName(p.param.stored);
+                         });
 
 TEST_F(DriveControlsTest, ChoosingASchemeStoresItAndRearrangesThePanel) {
   LoadRememberingHomes();
@@ -223,11 +227,21 @@ TEST_F(DriveControlsTest, ChoosingASchemeStoresItAndRearrangesThePanel) {
   ExpectHome();
   ExpectShown(true, false);
 
-  // Switching a toggle off chooses nothing.
-  Click(&toggles[0]->gameObject());
+  // The schemes are one choice: only the chosen toggle is on, and tapping
+  // it again neither switches it off nor chooses anything else.
   EXPECT_FALSE(toggles[0]->isOn);
+  EXPECT_FALSE(toggles[1]->isOn);
+  EXPECT_TRUE(toggles[2]->isOn);
+  Click(&toggles[2]->gameObject());
+  EXPECT_TRUE(toggles[2]->isOn);
   EXPECT_EQ(platform::PrefsStore::Current().ReadInt("car_control_type", -1), 2);
   EXPECT_EQ(Settings().controlScheme, Scheme::SteeringWheel);
+
+  // One tap on an earlier choice takes it again.
+  Click(&toggles[1]->gameObject());
+  EXPECT_EQ(platform::PrefsStore::Current().ReadInt("car_control_type", -1), 1);
+  EXPECT_EQ(Settings().controlScheme, Scheme::Arrows);
+  EXPECT_FALSE(toggles[2]->isOn);
 }
 
 TEST_F(DriveControlsTest, TheTogglesAreCollectedInHierarchyOrderInactiveOnesIncluded) {
