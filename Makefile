@@ -141,7 +141,7 @@ clean:
 # a preloaded .data file), with Debian's emscripten. The C libraries it needs
 # are built once from Debian's source packages into ~/.cache/kerbside/web
 # (tools/web/third_party.sh), so a second `make web` compiles only the game.
-WEB_PACKAGES := emscripten dpkg-dev tcl make gcc cmake ninja-build fonts-dejavu-core nlohmann-json3-dev
+WEB_PACKAGES := emscripten dpkg-dev tcl make gcc cmake ninja-build fonts-dejavu-core nlohmann-json3-dev libtinygltf-dev
 SERVE_WEB_PACKAGES := python3 openssl
 TEST_WEB_PACKAGES := chromium python3 python3-websocket
 # Emscripten's own tools find their node modules in Debian's tree.
@@ -174,5 +174,6 @@ test-web: web
 # committed tree (tools/bench_report/bench_report.py).
 .PHONY: bench-report bench-deps
 
+# The window's benchmark runs on a virtual display (Mesa's software rasteriser).
 bench-report: bench-deps build-all
-	python3 tools/bench_report/bench_report.py --build build/release --out bench/REPORT.md
+	xvfb-run -a -s "-screen 0 1280x1024x24" python3 tools/bench_report/bench_report.py --build build/release --out bench/REPORT.md

@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Drive{"city", "north", -60, 230, 0}, Drive{"city", "south", -60, -40, 180},
                       Drive{"city", "north-east corner", 620, 240, 45},
                       Drive{"city", "south-west corner", -60, -60, -135}),
-    [](const ::testing::TestParamInfo<Drive>& info) {
-      std::string name = std::string(info.param.scene) + "_" + info.param.towards;
+    [](const ::testing::TestParamInfo<Drive>& drive) {
+      std::string name = std::string(drive.param.scene) + "_" + drive.param.towards;
       for (char& c : name)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;

@@ -269,6 +269,19 @@ def measures(runs):
         spread(first).text(" ms") + " (BM_LoadSceneOf5000ObjectsFirstTime/5000)", "—", first, "≤ 30 ms",
         lambda r: r <= 30, value_unit=" ms")
 
+    window = "bench_window_bench"
+    for scene, shown in (("city", "the city"), ("freeride", "free ride")):
+        def counter(name, key, scene=scene):
+            return lambda m: m.counter(window, f"{name}/{scene}", key)
+        row(f"window 1280x720 under Xvfb, {shown}: 99th percentile of 600 paced frames",
+            spread(counter("BM_WindowPaced", "p99_ms")).text(" ms") + f" (BM_WindowPaced/{scene} p99_ms; median "
+            + spread(counter("BM_WindowPaced", "p50_ms")).text(" ms") + ")", "a 60 Hz frame, 16.7 ms",
+            counter("BM_WindowPaced", "p99_ms"), "≤ 16.7 ms", lambda r: r <= 1000 / 60, value_unit=" ms")
+        row(f"window 1280x720 under Xvfb, {shown}: unpaced frames a second",
+            spread(counter("BM_WindowUnpaced", "frames_per_s")).text() + " a second; front end "
+            + spread(counter("BM_WindowUnpaced", "frontend_ms")).text(" ms") + f" a frame (BM_WindowUnpaced/{scene})",
+            "60 a second", counter("BM_WindowUnpaced", "frames_per_s"), "≥ 60", lambda r: r >= 60, value_unit="")
+
     row("frame of 10,000 trivial behaviours ÷ hand loop",
         named(time("bench_engine_bench", "BM_EngineFrame10kBehaviours"), "ns", "BM_EngineFrame10kBehaviours"),
         named(time("bench_engine_bench", "BM_HandLoop10kVirtualCalls"), "ns", "BM_HandLoop10kVirtualCalls"),

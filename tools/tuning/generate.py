@@ -634,8 +634,10 @@ def write_car_look(scene, car, garage):
         outwards = 0.02 if at[2] > 0 else -0.02
         set_position(scene, f"{car.root}/{glow}", (at[0], at[1], at[2] + outwards))
         set_component(scene, f"{car.root}/{glow}", "SpriteRenderer", {"color": GLOW_COLOURS[glow]})
-    # the stop lamps light while the brake is held
+    # the stop lamps light while the brake is held, and the wheels turn as the car drives
     set_component(scene, car.root, "BrakeLamps", {})
+    mounts = car.wheel_mounts()
+    set_component(scene, car.root, "VehicleWheels", {"wheels": mounts[2:], "steering": mounts[:2]})
     head = lamps["HeadLamp"][0]
     for name, x in (("Beam1", -car.size[0] * 0.3), ("Beam2", car.size[0] * 0.3)):
         node = find_path(scene.root(), f"{car.root}/{name}")

@@ -4,6 +4,7 @@
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_wheel_control.h"
+#include "platform/vehicle/vehicle_wheels.h"
 
 namespace platform {
 
@@ -12,6 +13,7 @@ void RegisterVehicleTypes() {
   RegisterType<VehicleButtonControl>();
   RegisterType<VehicleWheelControl>();
   RegisterType<VehicleCamera>();
+  RegisterType<VehicleWheels>();
 }
 
 }  // namespace platform
