@@ -632,17 +632,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A ball of radius 0.5 cast through the same scene as the rays: it stops where
 // its surface first touches (so 0.5 short of where a ray would), meets what a
 // thin ray would pass by, and counts a collider it starts in at 0.
-struct CastCase {
-  const char* name;
-  Vec3 origin, direction;
-  float maxDistance;
-  const char* hits;  // nullptr for a miss
-  float distance;
-  Vec3 normal;
-};
-void PrintTo(const CastCase& c, std::ostream* os) { *os << c.name; }
-
-class SphereCasting : public PhysicsTest, public ::testing::WithParamInterface<CastCase> {};
+class SphereCasting : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(SphereCasting, FindsWhereTheBallFirstTouches) {
   Box(Make("Wall", {0, 0, 10}), {4, 4, 1});
@@ -655,7 +645,7 @@ TEST_P(SphereCasting, FindsWhereTheBallFirstTouches) {
   ScatterFiller();
   Steps(1);
 
-  const CastCase& c = GetParam();
+  const RayCase& c = GetParam();
   RaycastHit hit;
   const RigidBody* ignored = std::string(c.name).find("Ignoring") != std::string::npos
                                  ? car->GetComponent<RigidBody>() : nullptr;
@@ -669,17 +659,17 @@ TEST_P(SphereCasting, FindsWhereTheBallFirstTouches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, SphereCasting,
-    ::testing::Values(CastCase{"PastTheTriggerToTheWall", {0, 0, 0}, {0, 0, 1}, 50, "Wall", 9, {0, 0, -1}},
-                      CastCase{"ShortOfTheWall", {0, 0, 0}, {0, 0, 1}, 8.9f, nullptr, 0, {}},
-                      CastCase{"BallToBall", {0, 0, 0}, {1, 0, 0}, 50, "Ball", 8.5f, {-1, 0, 0}},
+    ::testing::Values(RayCase{"PastTheTriggerToTheWall", {0, 0, 0}, {0, 0, 1}, 50, "Wall", 9, {0, 0, -1}},
+                      RayCase{"ShortOfTheWall", {0, 0, 0}, {0, 0, 1}, 8.9f, nullptr, 0, {}},
+                      RayCase{"BallToBall", {0, 0, 0}, {1, 0, 0}, 50, "Ball", 8.5f, {-1, 0, 0}},
                       // a ray along x = -0.3 passes the post at x -0.9..-0.7; the ball
                       // touches its corner edge
-                      CastCase{"APostARayWouldMiss", {-0.3f, 0, -20}, {0, 0, 1}, 20, "Post", 9.6f, {0.8f, 0, -0.6f}},
-                      CastCase{"StartingInsideTheWall", {0, 0, 10}, {0, 0, 1}, 50, "Wall", 0, {0, 0, -1}},
-                      CastCase{"IgnoringTheFollowedCar", {0, 0, -5}, {0, 0, 1}, 50, "Wall", 14, {0, 0, -1}},
-                      CastCase{"FromInsideTheCar", {0, 0, -5}, {0, 0, 1}, 50, "Car", 0, {0, 0, -1}},
-                      CastCase{"Upwards", {0, 0, 0}, {0, 1, 0}, 1e6f, nullptr, 0, {}},
-                      CastCase{"ZeroDirection", {0, 0, 0}, {0, 0, 0}, 50, nullptr, 0, {}}),
+                      RayCase{"APostARayWouldMiss", {-0.3f, 0, -20}, {0, 0, 1}, 20, "Post", 9.6f, {0.8f, 0, -0.6f}},
+                      RayCase{"StartingInsideTheWall", {0, 0, 10}, {0, 0, 1}, 50, "Wall", 0, {0, 0, -1}},
+                      RayCase{"IgnoringTheFollowedCar", {0, 0, -5}, {0, 0, 1}, 50, "Wall", 14, {0, 0, -1}},
+                      RayCase{"FromInsideTheCar", {0, 0, -5}, {0, 0, 1}, 50, "Car", 0, {0, 0, -1}},
+                      RayCase{"Upwards", {0, 0, 0}, {0, 1, 0}, 1e6f, nullptr, 0, {}},
+                      RayCase{"ZeroDirection", {0, 0, 0}, {0, 0, 0}, 50, nullptr, 0, {}}),
     ByName());
 
 TEST_F(PhysicsTest, QueriesSeeCollidersSwitchedOnOrOffSinceTheLastStep) {

@@ -5,9 +5,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
+
+#include "platform/core/math.h"
 
 namespace window_testing {
 
@@ -40,5 +44,21 @@ struct Shot {
     return {p[0], p[1], p[2]};
   }
 };
+
+// A pixel of a paint `c`, lit by any share of the light: the colour along
+// the paint's own, and close to it.
+inline bool LooksLike(Rgb p, platform::Color c) {
+  const double paint[3] = {c.r * 255.0, c.g * 255.0, c.b * 255.0};
+  const double seen[3] = {static_cast<double>(p.r), static_cast<double>(p.g), static_cast<double>(p.b)};
+  double along = 0, length = 0;
+  for (int i = 0; i < 3; ++i) {
+    along += seen[i] * paint[i];
+    length += paint[i] * paint[i];
+  }
+  const double light = along / length;
+  double off = 0;
+  for (int i = 0; i < 3; ++i) off = std::max(off, std::fabs(seen[i] - light * paint[i]));
+  return light > 0.25 && light < 1.3 && off < 25;
+}
 
 }  // namespace window_testing

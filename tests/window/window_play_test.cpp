@@ -44,6 +44,7 @@ using platform::Vec2;
 const fs::path kSource = KB_SOURCE_DIR;
 
 using window_testing::Rgb;
+using window_testing::LooksLike;
 using window_testing::Shot;
 
 // Interface rectangles in window pixels of a 1280x720 window (canvas units
@@ -182,20 +183,6 @@ double BestGlyphMatch(const Shot& shot, const Glyphs& glyphs, const PixelBox& bo
   return best;
 }
 
-// A pixel of the car: its paint's colour, lit by any amount of the sun.
-bool LooksLike(Rgb p, platform::Color c) {
-  const double paint[3] = {c.r * 255.0, c.g * 255.0, c.b * 255.0};
-  const double seen[3] = {static_cast<double>(p.r), static_cast<double>(p.g), static_cast<double>(p.b)};
-  double along = 0, length = 0;
-  for (int i = 0; i < 3; ++i) {
-    along += seen[i] * paint[i];
-    length += paint[i] * paint[i];
-  }
-  const double light = along / length;
-  double off = 0;
-  for (int i = 0; i < 3; ++i) off = std::max(off, std::fabs(seen[i] - light * paint[i]));
-  return light > 0.3 && light < 1.1 && off < 20;
-}
 
 TEST_F(WindowPlay, FromTheSplashIntoFreeRideAndDrivingOff) {
   window::Frontend frontend({1280, 720}, kSource / "content");

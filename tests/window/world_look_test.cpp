@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Vec3;
 using window_testing::Rgb;
+using window_testing::LooksLike;
 using window_testing::Shot;
 
 const fs::path kSource = KB_SOURCE_DIR;
@@ -100,20 +101,6 @@ double Brightness(const Shot& shot, platform::Vec2 at) {
   return sum / n;
 }
 
-// A pixel of the paint, lit by any share of the light.
-bool Painted(Rgb p, platform::Color c) {
-  const double paint[3] = {c.r * 255.0, c.g * 255.0, c.b * 255.0};
-  const double seen[3] = {static_cast<double>(p.r), static_cast<double>(p.g), static_cast<double>(p.b)};
-  double along = 0, length = 0;
-  for (int i = 0; i < 3; ++i) {
-    along += seen[i] * paint[i];
-    length += paint[i] * paint[i];
-  }
-  const double light = along / length;
-  double off = 0;
-  for (int i = 0; i < 3; ++i) off = std::max(off, std::fabs(seen[i] - light * paint[i]));
-  return light > 0.25 && light < 1.3 && off < 25;
-}
 
 TEST_F(WorldLook, UnderACarStandingInTheSunTheGroundIsDarkerThanBesideIt) {
   window::Frontend frontend({1280, 720}, kSource / "content");
@@ -171,7 +158,7 @@ TEST_F(WorldLook, BesideWallsTheCarTurnsFullCircleWithItsPaintAtTheMiddleOfThePi
       ASSERT_EQ(shot.width, 1280) << name;
       int painted = 0;
       for (int y = 360 - 90; y < 360 + 90; y += 3)
-        for (int x = 640 - 120; x < 640 + 120; x += 3) painted += Painted(shot.At(x, y), host.seen[name].paint);
+        for (int x = 640 - 120; x < 640 + 120; x += 3) painted += LooksLike(shot.At(x, y), host.seen[name].paint);
       EXPECT_GT(painted, 150) << kPlaces[p].name << ", turned " << step * 360 / kSteps << " degrees (" << name
                               << ".png)";
     }

@@ -466,16 +466,6 @@ def tree(variant):
     return s
 
 
-def planter():
-    s = Shape()
-    s.material("base", CONCRETE)
-    s.material("leaves", LEAVES)
-    s.box("base", (0, 0.3, 0), (2.0, 0.6, 1.0))
-    for k in range(3):
-        s.sphere("leaves", (-0.6 + 0.6 * k, 0.75, 0), 0.38, rings=5, segments=8)
-    return s
-
-
 def parcel():
     s = Shape()
     s.material("base")
@@ -635,7 +625,6 @@ model("traffic_light", traffic_light)
 model("lamp_disc", lamp_disc)
 model("tree_round", lambda: tree(0))
 model("tree_pine", lambda: tree(1))
-model("planter", planter)
 model("parcel", parcel)
 model("coin", coin)
 model("checkpoint_arch", checkpoint_arch)

@@ -407,26 +407,12 @@ def dress():
 
 
 def main(argv):
-    check_only = "--check" in argv[1:]
     try:
         scenes = dress()
     except tuning.DescriptionError as e:
         print(f"tools/scenery: {e}", file=sys.stderr)
         return 2
-    stale = []
-    for scene in scenes:
-        if scene.text == scene.original:
-            continue
-        stale.append(str(scene.path.relative_to(ROOT)))
-        if not check_only:
-            scene.write()
-            print(f"wrote {scene.path.relative_to(ROOT)}")
-    if check_only and stale:
-        print("out of date: " + ", ".join(stale) + " (run python3 tools/scenery/dress.py)", file=sys.stderr)
-        return 1
-    if not stale:
-        print("scenes up to date")
-    return 0
+    return tuning.write_or_check(scenes, "--check" in argv[1:], "tools/scenery/dress.py")
 
 
 if __name__ == "__main__":

@@ -682,13 +682,8 @@ def generate(description):
     return scenes
 
 
-def main(argv):
-    check_only = "--check" in argv[1:]
-    try:
-        scenes = generate(json.loads(DESCRIPTION.read_text()))
-    except DescriptionError as e:
-        print(f"tools/tuning: {e}", file=sys.stderr)
-        return 2
+def write_or_check(scenes, check_only, script):
+    """Writes the scenes that changed, or with check_only names them and gives 1."""
     stale = []
     for scene in scenes:
         name = scene.path.relative_to(ROOT)
@@ -699,11 +694,20 @@ def main(argv):
             scene.write()
             print(f"wrote {name}")
     if check_only and stale:
-        print("out of date: " + ", ".join(stale) + " (run python3 tools/tuning/generate.py)", file=sys.stderr)
+        print("out of date: " + ", ".join(stale) + f" (run python3 {script})", file=sys.stderr)
         return 1
     if not stale:
         print("scenes up to date")
     return 0
+
+
+def main(argv):
+    try:
+        scenes = generate(json.loads(DESCRIPTION.read_text()))
+    except DescriptionError as e:
+        print(f"tools/tuning: {e}", file=sys.stderr)
+        return 2
+    return write_or_check(scenes, "--check" in argv[1:], "tools/tuning/generate.py")
 
 
 if __name__ == "__main__":
