@@ -12,7 +12,7 @@ if(NOT EXISTS "${KB_WEB_PREFIX}/DONE")
 endif()
 
 # The header-only libraries the code takes from the system (nlohmann's JSON,
-# and tinygltf's header, whose code app/web/tiny_gltf_web.cpp compiles),
+# and tinygltf's header, whose code app/tinygltf/tiny_gltf_code.cpp compiles),
 # seen alone so that no other system header comes in.
 set(KB_WEB_SYSTEM_HEADERS "${CMAKE_BINARY_DIR}/system-headers")
 file(MAKE_DIRECTORY "${KB_WEB_SYSTEM_HEADERS}")

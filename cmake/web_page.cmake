@@ -3,7 +3,7 @@
 
 file(GLOB KB_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp app/window/*.cpp)
 list(REMOVE_ITEM KB_APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/app/window/play.cpp)
-add_library(kb_app STATIC ${KB_APP_SOURCES} app/web/tiny_gltf_web.cpp)
+add_library(kb_app STATIC ${KB_APP_SOURCES} app/tinygltf/tiny_gltf_code.cpp)
 # tinygltf without its picture readers, the same in every file that includes it.
 target_compile_definitions(kb_app PRIVATE TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE TINYGLTF_NO_EXTERNAL_IMAGE)
 target_include_directories(kb_app PUBLIC app)
