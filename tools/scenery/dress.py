@@ -247,6 +247,19 @@ def dress_props(scene, data):
         look(scene, f"/Cans/{can['name']}", mesh="fuel_can")
     if any(o["name"] == "Navigator" for o in data["objects"]):
         look(scene, "/Navigator", mesh="arrow")
+    # the car a player fetches in a mission: a traffic car's body in its own paint, on wheels
+    for car in children_of(data["objects"], "/Mission4"):
+        if component(car, "VehicleController") is None or component(car, "Renderer") is None:
+            continue
+        base = f"/Mission4/{car['name']}"
+        size, center = model_box("traffic_car")
+        look(scene, base, mesh="traffic_car", size=size, center=vec(center[0], center[1] + FETCHED_BODY_LIFT, center[2]))
+        size, _ = model_box("wheel_pair")
+        wheels = [{"name": name, "position": vec(0, FETCHED_BODY_LIFT - 0.4, z),
+                   "components": [{"type": "Renderer", "material": "tyre", "size": size},
+                                  {"type": "MeshFilter", "mesh": "wheel_pair"}]}
+                  for name, z in (("FrontWheels", 1.4), ("RearWheels", -1.4))]
+        scene.set_member(tuning.find_path(scene.root(), base), "children", wheels)
     for car in children_of(data["objects"], "/Traffic/Cars"):
         base = f"/Traffic/Cars/{car['name']}"
         kind = "traffic_van" if int(car["name"][3:]) % 3 == 0 else "traffic_car"
@@ -255,6 +268,9 @@ def dress_props(scene, data):
         for group in ("FrontWheels", "RearWheels"):
             size, center = model_box("wheel_pair")
             look(scene, f"{base}/Body/{group}", mesh="wheel_pair", size=size)
+
+
+FETCHED_BODY_LIFT = 0.75  # the body's middle above the ground, as on the traffic cars
 
 
 # What each kind of trigger cube looks like: (mesh, material, drawn size, its centre above the cube's place).
@@ -281,7 +297,7 @@ def marker_kind(name):
 
 
 def dress_markers(scene, data):
-    for group in ("Missions", "Mission1", "Mission2", "Mission3", "Mission5", "Prizes"):
+    for group in ("Missions", "Mission1", "Mission2", "Mission3", "Mission4", "Mission5", "Prizes"):
         for point in children_of(data["objects"], "/" + group):
             cube = next((c for c in point.get("children", []) if c["name"] == "Cube"), None)
             if cube is None:
