@@ -21,6 +21,7 @@
 
 #include "headless.h"
 #include "shot.h"
+#include "shot_test.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
 #include "window/frontend.h"
@@ -83,36 +84,7 @@ class NotingHost : public window::WindowHost {
   }
 };
 
-class InterfacePixels : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    folder_ = fs::temp_directory_path() / ("kerbside-pixels-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    IMG_Init(IMG_INIT_PNG);
-  }
-  void TearDown() override {
-    IMG_Quit();
-    fs::remove_all(folder_);
-  }
-
-  int Play(const std::string& script, NotingHost& host) {
-    std::ofstream(folder_ / "script.txt") << script;
-    runner::RunOptions options;
-    options.content = kSource / "content";
-    options.prefs = folder_ / "prefs.db";
-    options.script = folder_ / "script.txt";
-    options.screenshotDir = folder_;
-    options.seed = 1;
-    return runner::RunScenario(options, host, out_, err_);
-  }
-  Shot Load(const std::string& name) const { return Shot::Load(folder_ / (name + ".png")); }
-
-  fs::path folder_;
-  std::ostringstream out_, err_;
-};
+class InterfacePixels : public window_testing::ShotTest {};
 
 // The direction, in degrees counter-clockwise from 3 o'clock, from the box's
 // centre to the middle of its needle-red pixels; and how many there are.

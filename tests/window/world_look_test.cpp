@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "headless.h"
 #include "platform/engine/engine.h"
 #include "platform/render/rendering.h"
 #include "shot.h"
+#include "shot_test.h"
 #include "window/frontend.h"
 #include "window/window_host.h"
 
@@ -58,36 +58,7 @@ class LookingHost : public window::WindowHost {
   }
 };
 
-class WorldLook : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    folder_ = fs::temp_directory_path() / ("kerbside-look-" + std::to_string(::getpid()) + "-" +
-                                          testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    IMG_Init(IMG_INIT_PNG);
-  }
-  void TearDown() override {
-    IMG_Quit();
-    fs::remove_all(folder_);
-  }
-
-  int Play(const std::string& script, LookingHost& host) {
-    std::ofstream(folder_ / "script.txt") << script;
-    runner::RunOptions options;
-    options.content = kSource / "content";
-    options.prefs = folder_ / "prefs.db";
-    options.script = folder_ / "script.txt";
-    options.screenshotDir = folder_;
-    options.seed = 1;
-    return runner::RunScenario(options, host, out_, err_);
-  }
-
-  fs::path folder_;
-  std::ostringstream out_, err_;
-};
+class WorldLook : public window_testing::ShotTest {};
 
 double Brightness(const Shot& shot, platform::Vec2 at) {
   double sum = 0;
@@ -114,7 +85,7 @@ TEST_F(WorldLook, UnderACarStandingInTheSunTheGroundIsDarkerThanBesideIt) {
                  host),
             0)
       << out_.str() << err_.str();
-  const Shot shot = Shot::Load(folder_ / "top.png");
+  const Shot shot = Load("top");
   ASSERT_EQ(shot.width, 1280);
   const auto& seen = host.seen["top"];
   const double shaded = Brightness(shot, seen.pixels[0]), lit = Brightness(shot, seen.pixels[1]);
@@ -154,7 +125,7 @@ TEST_F(WorldLook, BesideWallsTheCarTurnsFullCircleWithItsPaintAtTheMiddleOfThePi
   for (size_t p = 0; p < std::size(kPlaces); ++p)
     for (int step = 0; step <= kSteps; ++step) {
       const std::string name = "p" + std::to_string(p) + "_" + std::to_string(step);
-      const Shot shot = Shot::Load(folder_ / (name + ".png"));
+      const Shot shot = Load(name);
       ASSERT_EQ(shot.width, 1280) << name;
       int painted = 0;
       for (int y = 360 - 90; y < 360 + 90; y += 3)
