@@ -503,6 +503,22 @@ void WorldRenderer::DrawSky(const platform::Camera& camera) {
   glDepthFunc(GL_LESS);
 }
 
+// This frame's camera, sun, sky and fog into `program`, which is left in use.
+void WorldRenderer::SetView(const GlProgram& program, const Mat4& viewProjection, const Mat4& shadowMatrix, Vec3 eye) {
+  glUseProgram(program.id());
+  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  glUniformMatrix4fv(program.Uniform("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.m);
+  Uniform3(program, "uSunDirection", kSunDirection.Normalized());
+  Uniform3(program, "uSunLight", kSunLight);
+  Uniform3(program, "uSkyLight", kSkyLight);
+  Uniform3(program, "uGroundLight", kGroundLight);
+  Uniform3(program, "uEye", eye);
+  Uniform3(program, "uFogColour", kHorizon);
+  glUniform1f(program.Uniform("uFogDensity"), quality_ == Quality::High ? kFogDensity : 0.0f);
+  glUniform1i(program.Uniform("uPicture"), 0);
+  glUniform1i(program.Uniform("uShadowMap"), 1);
+}
+
 // The engine's lights that shine, nearest the camera first, at most
 // kMostLights; none makes the plain program draw.
 int WorldRenderer::NearLights(platform::Engine& engine, Vec3 eye) {
@@ -558,26 +574,18 @@ void WorldRenderer::Draw(platform::Engine& engine, const PixelRect& viewport) {
   glDisable(GL_SCISSOR_TEST);
 
   const GlProgram& program = NearLights(engine, eye) > 0 ? litProgram_ : program_;
-  glUseProgram(program.id());
   const Mat4 viewProjection = ViewProjection(*camera);
-  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
   Mat4 toTexture;  // clip space -1..1 to the shadow map's 0..1
   for (int i = 0; i < 3; ++i) {
     toTexture.at(i, i) = 0.5f;
     toTexture.at(i, 3) = 0.5f;
   }
   const Mat4 shadowMatrix = toTexture * lightViewProjection;
-  glUniformMatrix4fv(program.Uniform("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.m);
-  Uniform3(program, "uSunDirection", kSunDirection.Normalized());
-  Uniform3(program, "uSunLight", kSunLight);
-  Uniform3(program, "uSkyLight", kSkyLight);
-  Uniform3(program, "uGroundLight", kGroundLight);
-  Uniform3(program, "uEye", eye);
-  Uniform3(program, "uFogColour", kHorizon);
-  glUniform1f(program.Uniform("uFogDensity"), quality_ == Quality::High ? kFogDensity : 0.0f);
+  // The see-through things are drawn by the plain program: it sees this
+  // frame's camera too, not the one of the last frame it drew the rest.
+  if (&program != &program_) SetView(program_, viewProjection, shadowMatrix, eye);
+  SetView(program, viewProjection, shadowMatrix, eye);
   if (&program == &litProgram_) SetLights(program);
-  glUniform1i(program.Uniform("uPicture"), 0);
-  glUniform1i(program.Uniform("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);

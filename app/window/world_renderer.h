@@ -106,6 +106,7 @@ class WorldRenderer {
   void DrawSky(const platform::Camera& camera);
   int NearLights(platform::Engine& engine, platform::Vec3 eye);
   void SetLights(const GlProgram& program);
+  void SetView(const GlProgram& program, const Mat4& viewProjection, const Mat4& shadowMatrix, platform::Vec3 eye);
 
   Pictures& pictures_;
   Meshes& meshes_;

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +92,39 @@ TEST_F(WorldLook, UnderACarStandingInTheSunTheGroundIsDarkerThanBesideIt) {
   const double shaded = Brightness(shot, seen.pixels[0]), lit = Brightness(shot, seen.pixels[1]);
   EXPECT_LT(shaded, lit * 0.8) << "shadow " << shaded << " at " << seen.pixels[0].x << ", " << seen.pixels[0].y
                                << "; sun " << lit << " at " << seen.pixels[1].x << ", " << seen.pixels[1].y;
+}
+
+// With the headlights on the solid things are drawn with the lights and the
+// see-through ones (the car's windows) without; both must see the camera of
+// this frame. The car seen from above at the same place, its lights off and
+// then on after the camera was elsewhere, looks the same behind its nose.
+TEST_F(WorldLook, TheWindowsStayOnTheCarWhenTheHeadlightsComeOnAfterTheCameraMoved) {
+  window::Frontend frontend({1280, 720}, kSource / "content");
+  LookingHost host(frontend, folder_);
+  for (float x = -0.8f; x <= 0.81f; x += 0.2f)
+    for (float z = -2.0f; z <= 0.51f; z += 0.25f) host.points.push_back({x, 1.3f, z});
+  const std::string standHere =
+      "move /Cars/Car0 50 0 20\nset /Cars/Car0#Transform.eulerAngles [0, 0, 0]\nvelocity /Cars/Car0 0 0 0\n"
+      "set /FollowCamera#VehicleCamera.mode 2\nframes 40\n";
+  ASSERT_EQ(Play("scene freeride\nframes 5\n" + standHere + "screenshot off\n" +
+                     "move /Cars/Car0 10 0 20\nvelocity /Cars/Car0 0 0 0\nset /FollowCamera#VehicleCamera.mode 0\n"
+                     "frames 40\nclick /Canvas/Lights/FrontLight\n" +
+                     standHere + "screenshot on\n",
+                 host),
+            0)
+      << out_.str() << err_.str();
+  const Shot off = Load("off"), on = Load("on");
+  ASSERT_EQ(off.width, 1280);
+  ASSERT_EQ(on.width, 1280);
+  int differing = 0;
+  const auto& at = host.seen["on"].pixels;
+  for (const platform::Vec2& p : at) {
+    ASSERT_TRUE(p.x >= 0 && p.x < 1280 && p.y >= 0 && p.y < 720) << p.x << ", " << p.y;
+    const Rgb a = off.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    const Rgb b = on.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24;
+  }
+  EXPECT_LE(differing, static_cast<int>(at.size()) / 20) << "of " << at.size() << " points on the car's roof and windows";
 }
 
 // Places in the city beside walls: the car 2.5 to 3 m from a building's
