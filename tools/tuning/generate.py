@@ -585,6 +585,7 @@ GLOW_COLOURS = {"FrontLeftGlow": [1, 0.6, 0.1, 0.9], "FrontRightGlow": [1, 0.6, 
 GLOWS = {"FrontLeftGlow": "FrontLeftIndicator", "FrontRightGlow": "FrontRightIndicator",
          "BackLeftGlow": "BackLeftIndicator", "BackRightGlow": "BackRightIndicator",
          "StopGlow": "StopLamp", "RearGlow": "RearLamp"}
+STOP_GLOWS = ("StopGlowLeft", "StopGlowRight")
 def component_of(node, kind):
     components = node.get("components")
     if components is None:
@@ -634,6 +635,7 @@ def write_car_look(scene, car, garage):
         outwards = 0.02 if at[2] > 0 else -0.02
         set_position(scene, f"{car.root}/{glow}", (at[0], at[1], at[2] + outwards))
         set_component(scene, f"{car.root}/{glow}", "SpriteRenderer", {"color": GLOW_COLOURS[glow]})
+    write_stop_glows(scene, car)
     # the stop lamps light while the brake is held, and the wheels turn as the car drives
     set_component(scene, car.root, "BrakeLamps", {})
     mounts = car.wheel_mounts()
@@ -648,6 +650,24 @@ def write_car_look(scene, car, garage):
         scene.replace(find_path(scene.root(), f"{car.root}/{name}").get("components"), [
             {"type": "Light", "shape": "spot", "color": [1, 0.96, 0.85, 1], "intensity": 1.6, "range": 28,
              "spotAngle": 50}])
+
+
+def write_stop_glows(scene, car):
+    """Red glows at both ends of the rear light clusters, lit with the high stop lamp's."""
+    (_, y, z), (width, _, _) = bodies.pieces(car.style, car.size)["rear_lights"]
+    children = find_path(scene.root(), car.root).get("children")
+    for name, side in zip(STOP_GLOWS, (-1, 1)):
+        glow = {"name": name, "active": False, "position": vec(side * (width / 2 - 0.15), y, z - 0.03),
+                "components": [{"type": "SpriteRenderer", "sprite": "glow", "size": [0.45, 0.3, 0.05],
+                                "color": GLOW_COLOURS["StopGlow"]}]}
+        existing = find_named(children, name)
+        if existing is not None:
+            scene.replace(existing, glow)
+        else:
+            scene.append(children, glow)
+        children = find_path(scene.root(), car.root).get("children")
+    set_component(scene, car.root, "CarLights",
+                  {"stopLightSprite": [f"{car.root}/StopGlow"] + [f"{car.root}/{name}" for name in STOP_GLOWS]})
 
 
 def write_play_controller(scene):
