@@ -27,7 +27,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 CONTENT = HERE.parents[1] / "content"
 FOLDERS = ("sprites", "textures")
 
-MODULES = ["hud_icons", "widgets", "gauges", "tuning_icons", "logo", "briefs", "textures"]
+MODULES = ["hud_icons", "widgets", "gauges", "tuning_icons", "logo", "briefs", "textures", "map_marks"]
 
 
 def all_pictures():
