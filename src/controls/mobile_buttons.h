@@ -27,8 +27,8 @@
 // A panel that is switched off reads no keys, as it reads no controls, so
 // only the shown panel of a scene answers them.
 //
-// The arrows (buttons, keys, stick) reach the car scaled by the car's ground
-// speed, ArrowSteerShare: a full arrow turns the wheels fully while standing
+// The arrows (buttons, keys, the pad's stick) reach the car scaled by the
+// car's ground speed, ArrowSteerShare: a full arrow turns the wheels fully while standing
 // and less the faster the car goes, so that a tap lines the car up instead
 // of throwing it round. The wheel and the tilt reach it as they are.
 

@@ -9,17 +9,19 @@
 //
 //   kerbside-drive --content content --script begin.txt
 //       --route "103,60 103,110,20 120,117" [--speed 30] [--radius 3]
-//       [--until near|frozen] [--seconds 120] [--seed 1]
+//       [--until near|frozen|swap] [--seconds 120] [--seed 1] [--trace]
 //
 // The route is a list of ground points "x,z" (world metres), each with the
 // speed in km/h to pass it at (",kmh"; --speed when left out). The car
 // steers for a point a little ahead of it on the route (further the faster
 // it goes), holds the gas below the speed the route asks and brakes well
-// above it, slowing in time for a slower point ahead. The drive ends when
+// above it, slowing in time for a slower point ahead, and keeps its distance
+// behind a traffic car (tagged "car") in its way. The drive ends when
 // the car is within --radius metres of the route's last point (`near`,
 // the default) or once the game freezes (`frozen`: a briefing, a won
 // mission), or after --seconds; the keys still held are released there.
-// stderr tells the frames driven and where the car ended.
+// stderr tells the frames driven and where the car ended (with --trace,
+// where it is every half second).
 
 #include <algorithm>
 #include <cmath>
@@ -54,15 +56,16 @@ struct Options {
   std::vector<RoutePoint> route;
   float kmh = 30;
   float radius = 3;
-  bool untilFrozen = false;
+  enum class Until { Near, Frozen, Swap } until = Until::Near;
   double seconds = 120;
   uint64_t seed = 1;
+  bool trace = false;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "kerbside-drive: " << problem << "\n"
             << "usage: kerbside-drive --script BEGIN --route \"x,z[,kmh] ...\" [--content DIR] [--speed KMH]\n"
-            << "       [--radius M] [--until near|frozen] [--seconds S] [--seed N]\n";
+            << "       [--radius M] [--until near|frozen|swap] [--seconds S] [--seed N] [--trace]\n";
   std::exit(2);
 }
 
@@ -98,6 +101,10 @@ Options Parse(int argc, char** argv) {
   std::string route;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--trace") {
+      o.trace = true;
+      continue;
+    }
     if (i + 1 >= argc) Usage(arg + ": a value is missing");
     const std::string value = argv[++i];
     if (arg == "--content") o.content = value;
@@ -105,7 +112,9 @@ Options Parse(int argc, char** argv) {
     else if (arg == "--route") route = value;
     else if (arg == "--speed") o.kmh = Number(value, arg);
     else if (arg == "--radius") o.radius = Number(value, arg);
-    else if (arg == "--until" && (value == "near" || value == "frozen")) o.untilFrozen = value == "frozen";
+    else if (arg == "--until" && value == "near") o.until = Options::Until::Near;
+    else if (arg == "--until" && value == "frozen") o.until = Options::Until::Frozen;
+    else if (arg == "--until" && value == "swap") o.until = Options::Until::Swap;
     else if (arg == "--seconds") o.seconds = Number(value, arg);
     else if (arg == "--seed") o.seed = static_cast<uint64_t>(Number(value, arg));
     else Usage("unknown option " + arg + " " + value);
@@ -116,24 +125,27 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// Counts the frames the beginning runs.
-class CountingHost : public runner::ScenarioHost {
- public:
-  void Frame(platform::Engine& engine, double dt) override {
-    ++frames;
-    ScenarioHost::Frame(engine, dt);
-  }
-  long frames = 0;
-};
-
-// Drives from frame `start` on, writing what it presses.
+// Drives from the frame after the beginning's end on, writing what it
+// presses. The beginning's end is a press of kStartKey, which the game never
+// hears. (One run only: the game's process-wide state, the tank among it,
+// would not start afresh for a second.)
 class DriveHost : public runner::ScenarioHost {
  public:
-  DriveHost(const Options& options, long start) : o_(options), start_(start) {}
+  static constexpr const char* kStartKey = "F24";
+
+  explicit DriveHost(const Options& options) : o_(options) {}
+
+  void Key(platform::Engine& engine, const std::string& name, bool down) override {
+    if (name == kStartKey && start_ < 0) {
+      start_ = frame_;
+      return;
+    }
+    ScenarioHost::Key(engine, name, down);
+  }
 
   void Frame(platform::Engine& engine, double dt) override {
     if (frame_ == start_) sinceLastStep_ = 0;
-    if (frame_ >= start_ && !done_) Drive(engine, dt);
+    if (start_ >= 0 && frame_ >= start_ && !done_) Drive(engine, dt);
     ++frame_;
     ++sinceLastStep_;
     ScenarioHost::Frame(engine, dt);
@@ -145,6 +157,7 @@ class DriveHost : public runner::ScenarioHost {
 
  private:
   static constexpr float kBrakeMs2 = 4;    // slowing for a slower point ahead
+  static constexpr float kGap = 9;         // metres to a traffic car ahead, centre to centre
   static constexpr float kWheelbase = 2.6f;
   static constexpr float kSteerDeadBand = 0.12f;
   // A key stays as it is for at least this many frames, as a finger does.
@@ -158,15 +171,23 @@ class DriveHost : public runner::ScenarioHost {
     endedAt = at;
     const bool frozen = engine.time().timeScale() < 1e-3f;
     const RoutePoint& last = o_.route.back();
-    const bool near = std::hypot(at.x - last.x, at.z - last.z) <= o_.radius;
+    // Near the last point on the way to it, not on the way past it earlier.
+    const bool near = started_ && index_ + 2 >= Points() && std::hypot(at.x - last.x, at.z - last.z) <= o_.radius;
     const bool outOfTime = static_cast<double>(frame_ - start_) * dt >= o_.seconds;
-    if ((o_.untilFrozen ? frozen : near) || outOfTime) {
+    if (!firstCar_) firstCar_ = car;
+    const bool ended = o_.until == Options::Until::Near     ? near
+                       : o_.until == Options::Until::Frozen ? frozen
+                                                            : car != firstCar_;
+    if (ended || outOfTime) {
       Finish(engine);
       return;
     }
     ++driven;
-    if (frozen) return;
     const float kmh = controller ? controller->speedKmh() : 0;
+    if (o_.trace && driven % 30 == 0)
+      std::cerr << "  " << static_cast<double>(driven) / 60 << " s: at " << at.x << ", " << at.z << ", " << kmh
+                << " km/h" << (frozen ? ", frozen" : "") << " gas " << (controller ? controller->gasInput : 0) << " top " << (controller ? controller->TopSpeedKmh : 0) << " brake " << (controller ? controller->brakeInput : 0) << "\n";
+    if (frozen) return;
     Vec3 forward = car->transform().forward();
     forward.y = 0;
     Steer(engine, at, forward.Normalized(), kmh);
@@ -258,6 +279,7 @@ class DriveHost : public runner::ScenarioHost {
       const float slow = PointAt(i).kmh / 3.6f;
       wanted = std::min(wanted, std::sqrt(slow * slow + 2 * kBrakeMs2 * distance));
     }
+    wanted = std::min(wanted, TrafficAllows(engine, at));
     const float wantedKmh = wanted * 3.6f;
     bool gas = gas_, brake = brake_;
     if (kmh < wantedKmh - 4) gas = true;
@@ -267,6 +289,23 @@ class DriveHost : public runner::ScenarioHost {
     if (brake) gas = false;
     SetKey(engine, "Up", gas_, gas);
     SetKey(engine, "Down", brake_, brake);
+  }
+
+  // The speed (m/s) that keeps a gap to the nearest traffic car ahead in the car's way.
+  float TrafficAllows(platform::Engine& engine, Vec3 at) const {
+    platform::GameObject* self = game::FindDrivenCar(engine);
+    Vec3 forward = self->transform().forward();
+    forward.y = 0;
+    forward = forward.Normalized();
+    float allowed = 1e9f;
+    for (platform::GameObject* other : engine.FindAllWithTag("car")) {
+      const Vec3 d = other->transform().position() - at;
+      const float ahead = d.x * forward.x + d.z * forward.z;
+      const float aside = std::fabs(d.x * forward.z - d.z * forward.x);
+      if (ahead <= 0 || ahead > 30 || aside > 2.6f) continue;
+      allowed = std::min(allowed, std::max(0.0f, (ahead - kGap) * 0.6f));
+    }
+    return allowed;
   }
 
   float ArrowsNow(platform::Engine& engine) const {
@@ -292,6 +331,7 @@ class DriveHost : public runner::ScenarioHost {
   }
 
   void Finish(platform::Engine& engine) {
+    Flush();
     SetKey(engine, "Up", gas_, false, true);
     SetKey(engine, "Down", brake_, false, true);
     SetKey(engine, "Left", left_, false, true);
@@ -300,7 +340,8 @@ class DriveHost : public runner::ScenarioHost {
   }
 
   const Options& o_;
-  long start_;
+  long start_ = -1;
+  const platform::GameObject* firstCar_ = nullptr;
   long frame_ = 0;
   long sinceLastStep_ = 0;
   bool done_ = false;
@@ -333,20 +374,20 @@ int Run(const Options& o, const std::filesystem::path& script, runner::ScenarioH
 
 int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
-  CountingHost counting;
-  if (Run(o, o.script, counting) != 0) {
-    std::cerr << "kerbside-drive: the beginning does not run to its end\n";
-    return 2;
-  }
   std::ifstream in(o.script);
+  if (!in) Usage("cannot read " + o.script.string());
   std::stringstream begin;
   begin << in.rdbuf();
   const std::filesystem::path whole = Scratch("script.txt");
-  std::ofstream(whole) << begin.str() << "\nframes " << static_cast<long>(o.seconds * 60) + 2 << "\n";
-  DriveHost driving(o, counting.frames);
+  std::ofstream(whole) << begin.str() << "\npress " << DriveHost::kStartKey << "\nframes "
+                       << static_cast<long>(o.seconds * 60) + 2 << "\n";
+  DriveHost driving(o);
   const int code = Run(o, whole, driving);
   std::filesystem::remove(whole);
-  if (code != 0) return code;
+  if (code != 0) {
+    std::cerr << "kerbside-drive: the beginning does not run to its end\n";
+    return code;
+  }
   std::cout << driving.steps;
   std::cerr << "kerbside-drive: " << driving.driven << " frames (" << static_cast<double>(driving.driven) / 60
             << " s), the car ended at " << driving.endedAt.x << ", " << driving.endedAt.z << "\n";
