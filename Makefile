@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 # The sudo that deps tries (tests/app/make_deps_test.sh puts stand-ins here).
 SUDO ?= sudo
 
-.PHONY: deps build build-all debug test test-asan test-tsan bench play clean install package art
+.PHONY: deps build build-all debug test test-asan test-tsan test-libcxx bench play clean install package art
 
 # Installs the missing packages as root, or through sudo when it needs no
 # password; otherwise it prints the command to run and stops. SKIP_DEPS=1
@@ -72,6 +72,18 @@ test-tsan: deps
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
 
+# clang with its own standard library, libc++ (its packages are installed
+# only for this target): code that works only by luck under one standard
+# library fails here. GoogleTest is built from Debian's sources for it; the
+# benchmarks are not built.
+LIBCXX_PACKAGES := clang-14 libc++-dev libc++abi-dev googletest
+
+test-libcxx: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(LIBCXX_PACKAGES)"
+	cmake --preset libcxx >/dev/null
+	cmake --build --preset libcxx -j $(JOBS)
+	ctest --preset libcxx -j $(JOBS)
+
 # Bullet is a baseline for the benchmarks alone: installed for bench and
 # bench-report, never for build or play.
 BENCH_PACKAGES := libbullet-dev
@@ -124,6 +136,37 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+# The browser build: build/web/ (index.html, .js, .wasm and the content as
+# a preloaded .data file), with Debian's emscripten. The C libraries it needs
+# are built once from Debian's source packages into ~/.cache/kerbside/web
+# (tools/web/third_party.sh), so a second `make web` compiles only the game.
+WEB_PACKAGES := emscripten dpkg-dev tcl make gcc cmake ninja-build fonts-dejavu-core nlohmann-json3-dev
+SERVE_WEB_PACKAGES := python3 openssl
+TEST_WEB_PACKAGES := chromium python3 python3-websocket
+# Emscripten's own tools find their node modules in Debian's tree.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+.PHONY: web serve-web test-web
+
+web:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+	@prefix="$$(tools/web/third_party.sh)" && \
+	  $(WEB_ENV) cmake --preset web -DKB_WEB_PREFIX="$$prefix" >/dev/null && \
+	  $(WEB_ENV) cmake --build --preset web -j $(JOBS)
+	@du -ch build/web/index.wasm build/web/index.data build/web/index.js | tail -1 | sed 's/total/to download: build\/web/'
+
+# Serves build/web/ over HTTPS on every address (a certificate made here) and
+# over HTTP on localhost, and prints the addresses for a phone on the network.
+serve-web: web
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SERVE_WEB_PACKAGES)"
+	/usr/bin/python3 tools/web/serve.py
+
+# The page played in headless chromium (WebGL through SwiftShader), with the
+# download, first-frame and frame-rate budgets.
+test-web: web
+	@$(MAKE) --no-print-directory deps PACKAGES="$(TEST_WEB_PACKAGES)"
+	/usr/bin/python3 tools/web/test_web.py $(if $(WEB_SCREENSHOTS),--screenshots $(WEB_SCREENSHOTS))
 
 # Every release benchmark run three times with repetitions, and
 # bench/REPORT.md written from them: each measure's spread over the runs with

@@ -686,6 +686,20 @@ void ScenarioHost::Axis(Engine& engine, const std::string& name, float value) { 
 
 void ScenarioHost::Screenshot(Engine& engine, const std::filesystem::path& file) { SaveScreenshot(engine, file); }
 
+std::string RunExpectNow(Engine& engine, ScenarioHost& host, const std::string& line) {
+  try {
+    const Script script = Script::Parse(line, "step");
+    if (script.steps.size() != 1 || script.steps[0].verb.rfind("expect ", 0) != 0) return "give one expect step";
+    const RunOptions options;
+    CheckSteps(options, script);
+    std::ostringstream said;
+    Scenario scenario(engine, options, host, said, said);
+    return scenario.Run(script, std::nullopt) == 0 ? "" : said.str();
+  } catch (const BadInput& e) {
+    return e.what();
+  }
+}
+
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
   ScenarioHost host;
   return RunScenario(options, host, out, err);

@@ -70,6 +70,10 @@ class ScenarioHost {
 };
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+// One `expect` step, checked between frames by a host that runs its own
+// frames (the browser page's test hook): "" when it holds, otherwise what
+// was seen, or what is wrong with the line.
+std::string RunExpectNow(platform::Engine& engine, ScenarioHost& host, const std::string& line);
 // The same run with another host: boots the game as RunHeadless does, plays
 // the script or the scene through `host` and exits with the runner's codes.
 int RunScenario(const RunOptions& options, ScenarioHost& host, std::ostream& out, std::ostream& err);

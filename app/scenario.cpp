@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +14,7 @@
 
 #include <SDL_keyboard.h>
 
+#include "platform/core/compat.h"
 #include "platform/core/time.h"
 #include "platform/data/bounded_file.h"
 #include "platform/ui/gamepad.h"
@@ -306,7 +306,7 @@ template <typename Number>
 std::optional<Number> ReadWhole(std::string_view text) {
   Number value{};
   const char* end = text.data() + text.size();
-  const auto [stop, problem] = std::from_chars(text.data(), end, value);
+  const auto [stop, problem] = platform::FromChars(text.data(), end, value);
   if (text.empty() || problem != std::errc() || stop != end) return std::nullopt;
   return value;
 }

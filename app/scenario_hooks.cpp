@@ -165,10 +165,13 @@ void StopGameServices(platform::Engine&) { ResetServices(); }
 
 // The SDK's clock runs with the frames, and every answer due by then arrives
 // before the frame, so a script plays out the same on any machine.
-void BeforeFrame(platform::Engine&, double realDt) {
+void BeforeFrame(platform::Engine& engine, double realDt) {
   platform::AdSdk& sdk = platform::AdSdk::Instance();
   sdk.AdvanceClock(realDt);
   sdk.DeliverDue();
+  // The game stands still under an advert, as a phone's does under the
+  // advert's own screen.
+  engine.SetCovered(sdk.ShowingAdvert());
 }
 
 bool RunGameStep(platform::Engine&, const Step& step) {

@@ -37,7 +37,9 @@ void HoldAdverts();
 // was answered; until StopGameServices. A `web ok|fail` step changes
 // nothing of that.
 void HoldWebAnswers();
-// Runs before every frame with that frame's real frame time.
+// Runs before every frame with that frame's real frame time: the advertising
+// SDK's answers due by then arrive, and the engine is covered while an
+// advert is on the screen.
 void BeforeFrame(platform::Engine& engine, double realDt);
 // Carries out a subsystem's step; false when the step is not one of them.
 bool RunGameStep(platform::Engine& engine, const Step& step);

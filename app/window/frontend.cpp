@@ -1,6 +1,6 @@
 #include "window/frontend.h"
 
-#include <epoxy/gl.h>
+#include "window/gl.h"
 
 #include "platform/engine/engine.h"
 #include "platform/ui/navigation.h"

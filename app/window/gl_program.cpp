@@ -1,6 +1,6 @@
 #include "window/gl_program.h"
 
-#include <epoxy/gl.h>
+#include "window/gl.h"
 
 #include <string>
 
@@ -19,7 +19,8 @@ std::string ShaderLog(GLuint shader) {
 
 GLuint Compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* pieces[] = {kShaderPrefix, source};
+  glShaderSource(shader, 2, pieces, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

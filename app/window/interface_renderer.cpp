@@ -1,6 +1,6 @@
 #include "window/interface_renderer.h"
 
-#include <epoxy/gl.h>
+#include "window/gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,7 @@ namespace {
 
 using platform::Vec2;
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* kVertexShader = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform vec2 uCanvasSize;
@@ -32,8 +31,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vUv;
+const char* kFragmentShader = R"(in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uPicture;
 out vec4 fragColour;

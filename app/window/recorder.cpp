@@ -8,6 +8,7 @@
 
 #include "controls/cockpit_support.h"
 #include "fuel/fuel_service.h"
+#include "platform/core/compat.h"
 #include "platform/engine/engine.h"
 #include "platform/data/prefs_store.h"
 #include "platform/services/clock.h"
@@ -36,7 +37,7 @@ std::string Word(const std::string& text) {
 // The shortest text that reads back as the same float.
 std::string Number(float value) {
   char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  const auto end = platform::ToChars(text, text + sizeof text, value).ptr;
   return std::string(text, end);
 }
 

@@ -116,33 +116,43 @@ void WindowHost::Frame(platform::Engine& engine, double dt) {
 }
 
 void WindowHost::PlayOn(platform::Engine& engine) {
+  BeginPlay(engine);
+  FramePacer pacer(1.0 / frontend_.window().refreshRate());
+  while (PlayFrame(engine)) pacer.Wait();
+  EndPlay(engine);
+}
+
+void WindowHost::BeginPlay(platform::Engine&) {
   // A person plays on the real clock; scripts and recordings keep the runner's own.
   if (!recorder_) platform::Clock::UseSystem();
   AdvertScreen::Finish ended;
   if (recorder_) ended = [this](platform::ShowOutcome outcome) { recorder_->AdvertEnded(outcome); };
-  AdvertPresenter adverts(frontend_.advert(), platform::AdSdk::Instance(), ended);
-  const double period = 1.0 / frontend_.window().refreshRate();
-  FramePacer pacer(period);
-  FrameTimer times(period);
-  while (true) {
-    HandleEvents(engine);
-    if (closed_ || engine.quitRequested()) break;
-    const double dt = times.Next();
-    PrepareFrame(engine, dt);
-    if (recorder_) ReleaseWebAnswers();
-    // Last before the frame: a recording's `scene` step runs the frame at once.
-    if (watcher_) FollowSceneFiles(engine, dt);
-    if (recorder_) {
-      runner::ScenarioHost::Frame(engine, dt);
-      recorder_->FrameRan(engine, dt);
-    } else {
-      runner::BeforeFrame(engine, dt);
-      engine.Frame(dt);
-    }
-    Show(engine);
-    pacer.Wait();
+  adverts_.emplace(frontend_.advert(), platform::AdSdk::Instance(), ended);
+  times_.emplace(1.0 / frontend_.window().refreshRate());
+}
+
+bool WindowHost::PlayFrame(platform::Engine& engine) {
+  HandleEvents(engine);
+  if (closed_ || engine.quitRequested()) return false;
+  const double dt = times_->Next();
+  PrepareFrame(engine, dt);
+  if (recorder_) ReleaseWebAnswers();
+  // Last before the frame: a recording's `scene` step runs the frame at once.
+  if (watcher_) FollowSceneFiles(engine, dt);
+  if (recorder_) {
+    runner::ScenarioHost::Frame(engine, dt);
+    recorder_->FrameRan(engine, dt);
+  } else {
+    runner::BeforeFrame(engine, dt);
+    engine.Frame(dt);
   }
+  Show(engine);
+  return true;
+}
+
+void WindowHost::EndPlay(platform::Engine& engine) {
   if (recorder_) recorder_->Finish(engine);
+  adverts_.reset();
 }
 
 void WindowHost::Starting(platform::Engine& engine) {

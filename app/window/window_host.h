@@ -60,6 +60,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -67,6 +68,8 @@
 #include <SDL_gamecontroller.h>
 
 #include "headless.h"
+#include "window/advert_screen.h"
+#include "window/frame_timer.h"
 #include "window/game_window.h"
 #include "window/sound_player.h"
 
@@ -96,6 +99,12 @@ class WindowHost : public runner::ScenarioHost {
   void Axis(platform::Engine& engine, const std::string& name, float value) override;
   void Screenshot(platform::Engine& engine, const std::filesystem::path& file) override;
   void PlayOn(platform::Engine& engine) override;
+  // PlayOn in three pieces, for a loop that someone else drives (the
+  // browser's): PlayFrame handles the events and runs and shows one frame,
+  // false once play has ended (nothing ran then).
+  void BeginPlay(platform::Engine& engine);
+  bool PlayFrame(platform::Engine& engine);
+  void EndPlay(platform::Engine& engine);
   void Starting(platform::Engine& engine) override;
 
   // Both live as long as the host plays.
@@ -144,6 +153,8 @@ class WindowHost : public runner::ScenarioHost {
   std::filesystem::path screenshotFolder_;
   SoundPlayer sound_;
   FramePacer scriptPacer_{1.0 / 60};
+  std::optional<AdvertPresenter> adverts_;  // while a person plays
+  std::optional<FrameTimer> times_;
   bool closed_ = false;
   bool mouseDown_ = false;
   platform::Vec2 mouseAt_;

@@ -1,6 +1,6 @@
 #include "window/world_renderer.h"
 
-#include <epoxy/gl.h>
+#include "window/gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,7 @@ namespace {
 
 using platform::Vec3;
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aModel0;
@@ -40,8 +39,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-flat in vec3 vNormal;
+const char* kFragmentShader = R"(flat in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
 uniform vec3 uSunDirection;

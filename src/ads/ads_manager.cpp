@@ -37,6 +37,10 @@ void AdsManager::Describe(platform::TypeBuilder<AdsManager>& t) {
   t.Readable("isRewardedLoaded", [](const AdsManager& m) { return m.isRewardedLoaded.load(); });
   t.Readable("_loadingInt", [](const AdsManager& m) { return m._loadingInt.load(); });
   t.Readable("_loadingRew", [](const AdsManager& m) { return m._loadingRew.load(); });
+  t.Readable("_retryIntWaiting", [](const AdsManager& m) { return m._retryInt.waiting(); });
+  t.Readable("_retryRewWaiting", [](const AdsManager& m) { return m._retryRew.waiting(); });
+  t.Readable("_retryIntNextWait", [](const AdsManager& m) { return m._retryInt.nextWait(); });
+  t.Readable("_retryRewNextWait", [](const AdsManager& m) { return m._retryRew.nextWait(); });
   t.Readable("HasAdsReward", [](const AdsManager& m) { return m.HasAdsReward(); });
   t.Readable("MarketUrl", [](const AdsManager& m) { return m.MarketUrl(); });
   t.Readable("DeveloperProfileUrl", [](const AdsManager& m) { return m.DeveloperProfileUrl(); });
@@ -131,8 +135,9 @@ void AdsManager::OnAdNetAdLoaded(const std::string& placementId) {
       isRewardedLoaded = true;
       _loadingRew = false;
       break;
-    case Placement::Neither: break;
+    case Placement::Neither: return;
   }
+  OnMainThread([placementId](AdsManager& m) { m.ResetLoadRetries(placementId); });
 }
 
 void AdsManager::OnAdNetFailedToLoad(const std::string& placementId, platform::AdError error,
@@ -162,7 +167,7 @@ void AdsManager::OnAdNetShowFailure(const std::string& placementId, platform::Ad
   const Placement placement = PlacementOf(placementId);
   if (placement == Placement::Rewarded) OnMainThread(&AdsManager::DropReward);
   ClearLoaded(placement);
-  // No reload, and the interstitial gap is not restarted.
+  // No reload but the retry, and the interstitial gap is not restarted.
   OnMainThread([placementId](AdsManager& m) { m.ScheduleLoadWithBackoff(placementId); });
 }
 
@@ -214,12 +219,7 @@ void AdsManager::AdNetInitialization() {
 }
 
 void AdsManager::ScheduleLoadImmediate(const std::string& placementId) {
-  AdsDelayHost* host = AdsDelayHost::I();
-  if (!host) return;
-  platform::Ref<AdsManager> self(this);
-  host->InvokeLater(1.0f, [self, placementId] {
-    if (AdsManager* m = self.get()) m->LoadPlacement(placementId);
-  });
+  AfterRealTime(1.0f, [placementId](AdsManager& m) { m.LoadPlacement(placementId); });
 }
 
 void AdsManager::LoadPlacement(const std::string& placementId) {
@@ -236,12 +236,22 @@ void AdsManager::LoadPlacement(const std::string& placementId) {
   AdSdk::Instance().Load(placementId);
 }
 
-void AdsManager::ScheduleLoadWithBackoff(const std::string&) {
-  // No retry schedule is settled: a failed placement stays unloaded until a
-  // show request asks for a new load.
+void AdsManager::ScheduleLoadWithBackoff(const std::string& placementId) {
+  const Placement placement = PlacementOf(placementId);
+  LoadRetry* retry = RetryOf(placement);
+  if (!retry) return;
+  const std::optional<float> wait = retry->Failed();
+  if (!wait) return;
+  AfterRealTime(*wait, [placement, placementId](AdsManager& m) {
+    m.RetryOf(placement)->TryStarted();
+    // A load that a show request asked for may have filled it meanwhile.
+    if (!m.IsLoaded(placement)) m.LoadPlacement(placementId);
+  });
 }
 
-void AdsManager::ResetLoadRetries() {}
+void AdsManager::ResetLoadRetries(const std::string& placementId) {
+  if (LoadRetry* retry = RetryOf(PlacementOf(placementId))) retry->Succeeded();
+}
 
 void AdsManager::DeliverReward() {
   // Taken before the call, so a reward runs once even if it asks for another.
@@ -260,6 +270,25 @@ void AdsManager::OnMainThread(std::function<void(AdsManager&)> step) {
   host->Post([self, step = std::move(step)] {
     if (AdsManager* m = self.get()) step(*m);
   });
+}
+
+void AdsManager::AfterRealTime(float seconds, std::function<void(AdsManager&)> load) {
+  AdsDelayHost* host = AdsDelayHost::I();
+  if (!host) return;
+  platform::Ref<AdsManager> self(this);
+  host->InvokeLater(seconds, [self, load = std::move(load)] {
+    if (AdsManager* m = self.get()) load(*m);
+  });
+}
+
+LoadRetry* AdsManager::RetryOf(Placement placement) {
+  if (placement == Placement::Interstitial) return &_retryInt;
+  if (placement == Placement::Rewarded) return &_retryRew;
+  return nullptr;
+}
+
+bool AdsManager::IsLoaded(Placement placement) const {
+  return placement == Placement::Interstitial ? isInterstitialLoaded.load() : isRewardedLoaded.load();
 }
 
 void AdsManager::ClearLoaded(Placement placement) {

@@ -10,6 +10,15 @@
 // the reward callback (`onReward` is touched on the main thread only) run on
 // the main thread.
 //
+// Retries. A load of either placement that fails (no fill, no network), or a
+// show that fails, leaves the placement unloaded; it is tried again after
+// LOAD_RETRY_BASE seconds of real time, each further failure waiting twice as
+// long up to LOAD_RETRY_MAX, until a load succeeds, which starts the waits
+// from the base again. The waits run on real time, so also while the game is
+// frozen. Show requests meanwhile behave as without retries: one for an
+// unloaded placement only schedules a load 1 s later. The initialisation is
+// not retried.
+//
 // Lifetime. The first manager lives for the whole run on an object that
 // survives scene changes; a copy made when its scene is entered again
 // destroys its own object. Being the SDK's listener, a manager that goes
@@ -20,6 +29,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/load_retry.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/engine/behaviour.h"
 
@@ -48,8 +58,8 @@ class AdsManager : public platform::Behaviour, private platform::AdSdkListener {
   std::string profileAmazonUrl;
   std::string profileAppStoreUrl;
 
-  // Retry timings, in seconds, for a retry schedule that is not settled yet;
-  // nothing reads them.
+  // Retry waits, in seconds of real time. The initialisation's are declared
+  // for a retry that does not exist yet; nothing reads them.
   static constexpr float LOAD_RETRY_BASE = 8;
   static constexpr float LOAD_RETRY_MAX = 120;
   static constexpr float INIT_RETRY_BASE = 12;
@@ -65,6 +75,9 @@ class AdsManager : public platform::Behaviour, private platform::AdSdkListener {
   std::atomic<bool> isRewardedLoaded{false};
   std::atomic<bool> _loadingInt{false};
   std::atomic<bool> _loadingRew{false};
+  // When each placement is tried again after a failure (main thread).
+  LoadRetry _retryInt{LOAD_RETRY_BASE, LOAD_RETRY_MAX};
+  LoadRetry _retryRew{LOAD_RETRY_BASE, LOAD_RETRY_MAX};
 
   ~AdsManager() override;
 
@@ -105,13 +118,18 @@ class AdsManager : public platform::Behaviour, private platform::AdSdkListener {
   void ScheduleLoadImmediate(const std::string& placementId);
   void LoadPlacement(const std::string& placementId);
   void ScheduleLoadWithBackoff(const std::string& placementId);
-  void ResetLoadRetries();
+  void ResetLoadRetries(const std::string& placementId);
   void DeliverReward();
   void DropReward();
 
   // Any thread: runs `step` on this manager at the host's next drain, if the
   // manager is still alive then.
   void OnMainThread(std::function<void(AdsManager&)> step);
+  // Main thread: runs `load` on this manager `seconds` of real time after the
+  // host's next drain, if the manager is still alive then.
+  void AfterRealTime(float seconds, std::function<void(AdsManager&)> load);
+  LoadRetry* RetryOf(Placement placement);
+  bool IsLoaded(Placement placement) const;
   void ClearLoaded(Placement placement);
   void TickAdsDelay(float realDeltaTime);
 

@@ -21,9 +21,13 @@ void DamageParts::Describe(platform::TypeBuilder<DamageParts>& t) {
   t.Message("SetNoDamageParts", &DamageParts::SetNoDamageParts);
 }
 
-void DamageParts::AddDamagePart(platform::GameObject* part) { deformMeshesList.emplace_back(part); }
+void DamageParts::AddDamagePart(platform::GameObject* part) {
+  deformMeshesList.emplace_back(part);
+  if (damageOn_) SetDamageParts();
+}
 
 void DamageParts::SetDamageParts() {
+  damageOn_ = true;
   Send(kSetDeformMeshesLength, static_cast<int>(deformMeshesList.size()));
   // A copy: a receiver may add parts while the list is sent.
   const std::vector<platform::Ref<platform::GameObject>> meshes = deformMeshesList;
@@ -32,8 +36,16 @@ void DamageParts::SetDamageParts() {
 }
 
 void DamageParts::SetNoDamageParts() {
+  damageOn_ = false;
   Send(kResetDeformMeshes);
   Send(kSetDeformation);
+}
+
+void ApplyCarDamage(platform::GameObject* car, bool damage) {
+  DamageParts* parts = car ? car->GetComponentInChildren<DamageParts>() : nullptr;
+  if (!parts) return;
+  if (damage) parts->SetDamageParts();
+  else parts->SetNoDamageParts();
 }
 
 void DamageParts::Send(platform::MessageName message, const platform::Value& arg) {

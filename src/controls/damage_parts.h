@@ -6,6 +6,11 @@
 //   "SetDeformMeshes" with each entry in list order, then "SetDeformation".
 // - SetNoDamageParts: "ResetDeformMeshes", then "SetDeformation".
 // The list lives as long as the car; nothing of it is stored.
+// A part added while damage is on (a tuning part the play scene fits after
+// it applied the choice) is sent at once with the whole list, so it deforms
+// with the car.
+// Both play scenes apply the damage switch's choice to their car through
+// ApplyCarDamage, when they open and when the switch is confirmed.
 
 #include <vector>
 
@@ -25,7 +30,12 @@ class DamageParts : public platform::Behaviour {
   void SetNoDamageParts();
 
  private:
+  bool damageOn_ = false;
   void Send(platform::MessageName message, const platform::Value& arg = {});
 };
+
+// Damage on or off through the DamageParts on `car` or below it; a car
+// without one (or none) is left alone.
+void ApplyCarDamage(platform::GameObject* car, bool damage);
 
 }  // namespace game

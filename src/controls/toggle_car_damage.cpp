@@ -3,10 +3,15 @@
 #include "platform/core/fields.h"
 #include "platform/data/prefs_store.h"
 #include "platform/ui/ui.h"
-#include "scenes/game_controller.h"
 #include "platform/core/world.h"
 
 namespace game {
+
+namespace {
+
+const platform::MessageName kSetCarDamage("SetCarDamage");
+
+}  // namespace
 
 void ToggleCarDamage::Describe(platform::TypeBuilder<ToggleCarDamage>& t) {
   t.Setting("toggleCarDamage", &ToggleCarDamage::toggleCarDamage);
@@ -33,8 +38,9 @@ void ToggleCarDamage::OnCarDamageToggle(bool damage) { carDamage = damage; }
 
 void ToggleCarDamage::OnBtnOk() {
   SaveSetting();
-  platform::GameObject* main = world().FindWithTag("MAIN");
-  if (auto* missionScene = main ? main->GetComponent<GameController>() : nullptr) missionScene->SetCarDamage(carDamage);
+  // Either play scene's controller applies it to its car.
+  if (platform::GameObject* main = world().FindWithTag("MAIN"))
+    world().SendMessage(*main, kSetCarDamage, carDamage, platform::MessageMode::NoReceiverRequired);
 }
 
 void ToggleCarDamage::SaveSetting() {

@@ -4,10 +4,10 @@
 // confirms with OK; changing the switch alone stores nothing.
 // - When created it reads the stored choice and sets the switch to it; the
 //   switch's value-changed event is wired to OnCarDamageToggle.
-// - OK also applies the choice to the active car through
-//   GameController.SetCarDamage when the scene's main object carries a
-//   GameController (the mission scene, which applies the stored choice by
-//   itself when it starts).
+// - OK also applies the choice to the car of the play scene: it sends
+//   "SetCarDamage" (no receiver required) to the scene's main object, which
+//   the mission and free-ride controllers answer; both apply the stored
+//   choice by themselves when they start.
 
 #include <string_view>
 

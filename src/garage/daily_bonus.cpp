@@ -57,7 +57,8 @@ void DailyBonus::CheckDailyBonus() {
   dateLate = dateNow;
   const std::string key = LastPlayTimeKey();
   if (!Store().Contains(key)) {
-    dateLate = platform::AddLocalDays(dateNow, 1);
+    // A day of real time, also on the days the clocks change.
+    dateLate = Clock::Clamped(dateNow + kCountdown);
     Store().WriteString(key, platform::FormatLocalTime(dateLate, DateTimeFormat()));
     return;
   }
@@ -82,8 +83,10 @@ void DailyBonus::OnFrame() {
 }
 
 std::string DailyBonus::FormatLeft(Clock::TimePoint::duration left) {
-  // Time already past reads as nothing left rather than as negative parts.
-  const long long total = std::max<long long>(0, std::chrono::floor<std::chrono::seconds>(left).count());
+  // The whole seconds left once the running second has begun, so a full day
+  // reads 23:59:59 from the first frame; time already past reads as nothing
+  // left rather than as negative parts.
+  const long long total = std::max<long long>(0, std::chrono::ceil<std::chrono::seconds>(left).count() - 1);
   char text[16];
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600 % 24, total / 60 % 60, total % 60);
   return text;

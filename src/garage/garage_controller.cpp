@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "garage/car_locked.h"
 #include "garage/color_setting.h"
+#include "garage/common_part.h"
 #include "garage/daily_bonus.h"
 #include "garage/garage_gui_controller.h"
 #include "garage/tuning_controller.h"
@@ -111,13 +112,16 @@ void GarageController::PlayerBuyCar() {
 
 void GarageController::OnBtnBuyPart() {
   if (!money || !tuningCtrl) return;
-  Show(money->GetMoney() < tuningCtrl->GetCurrentPartPrice() ? &GarageGUIController::dialogNoMoney
-                                                            : &GarageGUIController::dialogBuyingPart);
+  const CommonPart* part = tuningCtrl->TriedLockedPart();
+  if (!part) return;
+  Show(money->GetMoney() < part->price ? &GarageGUIController::dialogNoMoney : &GarageGUIController::dialogBuyingPart);
 }
 
 void GarageController::PlayerBuyPart() {
   if (!tuningCtrl) return;
-  if (money) money->AddMoney(-tuningCtrl->GetCurrentPartPrice(), false);
+  const CommonPart* part = tuningCtrl->TriedLockedPart();
+  if (!part) return;
+  if (money) money->AddMoney(-part->price, false);
   tuningCtrl->PlayerBuyPart();
 }
 

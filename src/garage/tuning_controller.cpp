@@ -243,6 +243,9 @@ void TuningController::OnBtnCategory(int num) {
       PutInstalledPartBack(*previous, prevCategoryIndex);
     if (CarPartCategory* current = FindCategoryByIndex(curCategoryIndex)) {
       ShowPartCells(*current);
+      // The panel shows the new category's part even when its index is the
+      // one chosen last in the category before.
+      changedCategory = true;
       OnBtnPart(current->installedPartIndex);
     }
     TintCategoryCells();
@@ -328,18 +331,22 @@ void TuningController::OnBtnColor(int num) {
 
 int TuningController::GetCurrentPartPrice() const { return currentPartPrice; }
 
-void TuningController::PlayerBuyPart() {
+CommonPart* TuningController::TriedLockedPart() {
   CarPartCategory* category = FindCategoryByIndex(curCategoryIndex);
-  if (!category) return;
-  category->UnlockedPart(curPartIndex);
-  for (const auto& part : category->parts) {
-    if (!part || part->carPartIndex != curPartIndex) continue;
-    part->unlocked = true;
-    ShowLockMark(CellAt(partsCell, part->carPartIndex), false);
-    Tint(CellAt(partsCell, curPartIndex), colorSelectedUnlocked);
-    if (garageGuiCtrl) garageGuiCtrl->ShowInstalled();
-    return;
-  }
+  if (!category) return nullptr;
+  for (const auto& part : category->parts)
+    if (part && part->carPartIndex == curPartIndex) return part->unlocked ? nullptr : part.get();
+  return nullptr;
+}
+
+void TuningController::PlayerBuyPart() {
+  CommonPart* part = TriedLockedPart();
+  if (!part) return;
+  FindCategoryByIndex(curCategoryIndex)->UnlockedPart(curPartIndex);
+  part->unlocked = true;
+  ShowLockMark(CellAt(partsCell, part->carPartIndex), false);
+  Tint(CellAt(partsCell, curPartIndex), colorSelectedUnlocked);
+  if (garageGuiCtrl) garageGuiCtrl->ShowInstalled();
 }
 
 CarPartCategory* TuningController::FindCategoryByIndex(int index) {

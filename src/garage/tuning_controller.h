@@ -29,6 +29,9 @@
 //   the category or the garage keeps it on the car and records 0. Cells missing for an index
 //   are skipped; an index with no category or entry changes only the
 //   current indexes.
+// - A category change always refreshes the part panel for the category's
+//   installed part. Only a locked part on trial is bought: PlayerBuyPart
+//   with an unlocked part on the car changes nothing.
 // - Play scenes: on its first frame it waits the current frame's duration
 //   (scaled time), so the scene has switched the selected car on, then finds
 //   the active car tagged "Player". The index is "SelectedCarIndex" (0 when
@@ -93,6 +96,8 @@ class TuningController : public platform::Behaviour {
   void OnBtnPart(int num);
   void OnBtnColor(int num);
   int GetCurrentPartPrice() const;
+  // The part on trial when it is locked, the only part there is to buy.
+  CommonPart* TriedLockedPart();
   void PlayerBuyPart();
   CarPartCategory* FindCategoryByIndex(int index);
   void FillCategoriesCell();

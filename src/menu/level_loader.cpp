@@ -1,6 +1,7 @@
 #include "menu/level_loader.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/log.h"
 #include "platform/data/prefs_store.h"
 #include "platform/engine/engine.h"
 
@@ -21,6 +22,14 @@ void LevelLoader::OnFirstFrame() {
   LoadLevel();
 }
 
-void LevelLoader::LoadLevel() { engine().LoadScene(levelName); }
+void LevelLoader::LoadLevel() {
+  std::string scene = levelName;
+  if (!engine().HasScene(scene)) {
+    platform::Log::Warning("LevelLoader: no scene \"" + scene + "\" to load; loading \"" + kFallbackLevel +
+                           "\" instead");
+    scene = kFallbackLevel;
+  }
+  engine().LoadScene(scene);
+}
 
 }  // namespace game

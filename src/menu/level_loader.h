@@ -3,6 +3,9 @@
 // set to, or with readLevelFromPrefs the scene stored under "playerLevel"
 // (what the free-ride restart stored), falling back to "menu" when nothing
 // is stored there. "playerLevel" is never cleared.
+// - A scene that is not there to load (not listed, or an empty name) loads
+//   "menu" instead, with one warning naming it, so the loading scene never
+//   stays up for good.
 
 #include <string>
 

@@ -163,12 +163,7 @@ void GameController::ResetCar() {
   car.SetRotation(platform::Quat::Euler(0, heading, 0));
 }
 
-void GameController::SetCarDamage(bool damage) {
-  DamageParts* parts = curCar ? curCar->GetComponentInChildren<DamageParts>() : nullptr;
-  if (!parts) return;
-  if (damage) parts->SetDamageParts();
-  else parts->SetNoDamageParts();
-}
+void GameController::SetCarDamage(bool damage) { ApplyCarDamage(curCar.get(), damage); }
 
 void GameController::LoadCar() {
   int index = platform::PrefsStore::Current().ReadInt("SelectedCarIndex", 0);

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "controls/damage_parts.h"
 #include "controls/horn.h"
 #include "controls/mobile_buttons.h"
+#include "controls/toggle_car_damage.h"
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
 #include "platform/ui/gamepad.h"
@@ -53,6 +55,7 @@ void GameController2::Describe(platform::TypeBuilder<GameController2>& t) {
   t.Message("OnBtnHorn", &GameController2::OnBtnHorn);
   t.Message("OnBtnHornUp", &GameController2::OnBtnHornUp);
   t.Message("CalcSpeed", &GameController2::CalcSpeed);
+  t.Message("SetCarDamage", &GameController2::SetCarDamage);
 }
 
 void GameController2::OnCreated() {
@@ -66,6 +69,8 @@ void GameController2::OnFirstFrame() {
   // Objects placed after this one in the scene were not yet active when it
   // was created, so a car among them is only found now.
   if (!carController && cars.empty()) FindCarController(nullptr);
+  // Every component of the chosen car is awake by now to hear the damage choice.
+  SetCarDamage(ToggleCarDamage::StoredCarDamage());
 }
 
 void GameController2::OnFrame() {
@@ -135,6 +140,8 @@ void GameController2::ResetCar() {
 }
 
 platform::GameObject* GameController2::GetPlayerCar() const { return curCar ? &curCar->gameObject() : nullptr; }
+
+void GameController2::SetCarDamage(bool damage) { ApplyCarDamage(GetPlayerCar(), damage); }
 
 void GameController2::OnBtnEmergency() { ToggleIndicator(platform::VehicleIndicatorState::All); }
 

@@ -12,6 +12,10 @@
 // When `cars` is set, the car chosen in the garage ("SelectedCarIndex") is
 // the one switched on and put at `startPoint`.
 //
+// Damage: SetCarDamage switches it on or off through the car's DamageParts
+// (none, nothing happens); at its first frame the controller applies the
+// stored choice of the damage switch, as the mission scene does.
+//
 // Freezing is a time scale of 1e-9 (never 0) with all audio paused; resuming
 // is a time scale of 1 with audio playing.
 
@@ -63,6 +67,7 @@ class GameController2 : public platform::Behaviour {
   void OnBtnHorn();
   void OnBtnHornUp();
   void CalcSpeed();
+  void SetCarDamage(bool damage);
 
   void OnCreated() override;
   void OnFirstFrame() override;

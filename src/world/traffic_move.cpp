@@ -41,8 +41,14 @@ void TrafficMove::TakeParts() {
   maxRangeX2 = maxRange * maxRange;
 }
 
-void TrafficMove::OnTriggerEnter(platform::Collider& other) {
-  if (other.isTrigger) return;
+bool TrafficMove::InZone(const platform::Collider& own, const platform::Collider& other) {
+  if (!own.isTrigger) return false;
+  if (other.isTrigger) return IsTrafficCar(other);
+  return IsTrafficCar(other) || IsPlayerCar(other);
+}
+
+void TrafficMove::OnTriggerPairEnter(platform::Collider& own, platform::Collider& other) {
+  if (!InZone(own, other)) return;
   if (!myTrans) TakeParts();
   ForgetStaleBrake();
   if (IsTrafficCar(other)) MeetCar(other);
@@ -69,8 +75,8 @@ void TrafficMove::Brake() {
   SetWheelsOn(false);
 }
 
-void TrafficMove::OnTriggerLeave(platform::Collider& other) {
-  if (other.isTrigger || !(IsTrafficCar(other) || IsPlayerCar(other))) return;
+void TrafficMove::OnTriggerPairLeave(platform::Collider& own, platform::Collider& other) {
+  if (!InZone(own, other)) return;
   ForgetStaleBrake();
   if (braked) StartRoutine(GoFurther());
 }

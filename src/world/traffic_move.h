@@ -10,11 +10,14 @@
 //   own root and mover, the body (first child) and the body's wheels, and
 //   works out maxRangeX2. A car that hears a collider before its first frame
 //   takes them then.
-// - Something enters the sensing zone when a solid collider starts to overlap
-//   this car. The engine tells both sides of a trigger pair, so this car also
-//   hears another car's zone touching its own body, with that zone as the
-//   other collider; a trigger collider is never something in this car's zone,
-//   whichever zone it is.
+// - Something enters the sensing zone when one of its colliders starts to
+//   overlap this car's zone (its trigger collider): a solid collider, or
+//   another traffic car's zone, which counts as that car, so two cars meeting
+//   head-on meet when their zones do. The engine tells both sides of a
+//   trigger pair, so this car also hears another car's zone touching its own
+//   body (this car is ahead of it, or crossing it); that is nothing in this
+//   car's zone. Any other trigger collider (the player's, a scenery volume)
+//   is never something in the zone.
 // - A car ("car") enters: with its mover not paused, the two split their
 //   speeds around the other's speed v: this car takes v - 0.25 and the other
 //   v + 0.25, so the one behind falls back. The split never takes this car
@@ -73,8 +76,8 @@ class TrafficMove : public platform::Behaviour {
   bool braked = false;
 
   void OnFirstFrame() override;
-  void OnTriggerEnter(platform::Collider& other) override;
-  void OnTriggerLeave(platform::Collider& other) override;
+  void OnTriggerPairEnter(platform::Collider& own, platform::Collider& other) override;
+  void OnTriggerPairLeave(platform::Collider& own, platform::Collider& other) override;
   void Brake();
   platform::Routine GoFurther();
 
@@ -85,6 +88,9 @@ class TrafficMove : public platform::Behaviour {
 
  private:
   void TakeParts();
+  // Whether `other`, meeting this car's collider `own`, is a car or the
+  // player's car in this car's zone.
+  static bool InZone(const platform::Collider& own, const platform::Collider& other);
   void MeetCar(const platform::Collider& other);
   void ForgetStaleBrake();
   void SetWheelsOn(bool on);

@@ -73,6 +73,7 @@ TEST_P(ViewerDecides, TheRewardComesOnlyForAVideoWatchedToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, ViewerDecides,
     ::testing::Values(ViewerCase{ShowOutcome::Watched, 1, "[AdNet] Show completed rewardedVideo with state Completed"},
-                      ViewerCase{ShowOutcome::Skipped, 0, "[AdNet] Show completed rewardedVideo with state Skipped"}));
+                      ViewerCase{ShowOutcome::Skipped, 0, "[AdNet] Show completed rewardedVideo with state Skipped"}),
+    [](const ::testing::TestParamInfo<ViewerCase>& p) { return std::string(platform::ToString(p.param.ending)); });
 
 }  // namespace

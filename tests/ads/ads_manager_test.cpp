@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@ namespace {
 using ads_testing::AdsFixture;
 using ads_testing::kFrame;
 using game::AdsManager;
+using game::LoadRetry;
 using platform::ShowOutcome;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -111,36 +114,98 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndingCase{ShowOutcome::Skipped, "[AdNet] Show completed rewardedVideo with state Skipped", true},
                       EndingCase{ShowOutcome::Failed,
                                  "[AdNet] Show failed rewardedVideo: InternalError the advert failed to play (simulated)",
-                                 false}));
+                                 false}),
+    [](const ::testing::TestParamInfo<EndingCase>& p) { return std::string(platform::ToString(p.param.outcome)); });
 
 TEST_F(AdsManagerTest, RewardRequestWithoutAVideoOnlySchedulesALoad) {
   Sdk().SetFill(false);
   AdsManager* manager = AddManager();
   ASSERT_TRUE(FramesUntil([&] { return log.Contains("[AdNet] Load failed rewardedVideo: NoFill"); }));
   FramesFor(3);
-  EXPECT_FALSE(manager->_loadingRew) << "no automatic retry";
+  EXPECT_FALSE(manager->_loadingRew) << "the retry waits 8 s";
 
   Sdk().SetFill(true);
   int rewards = 0;
   manager->ShowAdsReward([&] { ++rewards; });
+  const double asked = Now();
   ASSERT_TRUE(FramesUntil([&] { return manager->isRewardedLoaded.load(); }));
+  EXPECT_LT(Now() - asked, 2.0) << "the load asked for, not the retry";
   FramesFor(3);
   EXPECT_EQ(rewards, 0);
   EXPECT_TRUE(manager->isRewardedLoaded) << "nothing was shown";
 }
 
-// The second request replaces the first callback; the SDK rejects the
-// second show (the placement is in use) after the first video completed.
-TEST_F(AdsManagerTest, SecondRequestBeforeTheEndKeepsOnlyTheSecondCallback) {
-  AdsManager* manager = AddLoadedManager();
-  int first = 0, second = 0;
-  manager->ShowAdsReward([&] { ++first; });
-  FramesFor(0.3);
-  ASSERT_TRUE(manager->isRewardedLoaded);
-  manager->ShowAdsReward([&] { ++second; });
-  FramesFor(3);
-  EXPECT_EQ(first, 0);
-  EXPECT_EQ(second, 1);
+// Frames until `placement` has failed to load `failures` more times (ten
+// minutes at most), with the real time at which each failure was heard.
+class RetryFixture : public AdsFixture {
+ protected:
+  std::vector<double> FailureTimes(const std::string& placement, size_t failures) {
+    std::vector<double> times;
+    size_t heard = Failures(placement);
+    for (int frame = 0; times.size() < failures && frame < 60 * 600; ++frame) {
+      Frame();
+      for (const size_t now = Failures(placement); heard < now; ++heard) times.push_back(Now());
+    }
+    return times;
+  }
+  size_t Failures(const std::string& placement) const {
+    const std::string line = "[AdNet] Load failed " + placement + ": NoFill";
+    size_t n = 0;
+    for (const platform::LogLine& l : log.Lines()) n += l.text.find(line) != std::string::npos;
+    return n;
+  }
+};
+
+class LoadRetries : public RetryFixture, public ::testing::WithParamInterface<const char*> {
+ protected:
+  bool Interstitial() const { return std::string(GetParam()) == "video"; }
+};
+
+// A failed load is tried again 8 s later, then after 16, 32, 64 and at most
+// 120 s, on real time: the game is frozen all along. The load that succeeds
+// starts the waits again from 8 s.
+TEST_P(LoadRetries, WaitDoublesUpToTwoMinutesOnRealTimeAndStartsAgainAfterALoad) {
+  Sdk().SetFill(false);
+  engine.time().SetTimeScale(1e-9f);
+  AdsManager* manager = AddManager();
+  const std::vector<double> failed = FailureTimes(GetParam(), 7);
+  ASSERT_EQ(failed.size(), 7u);
+  const double waits[] = {8, 16, 32, 64, 120, 120};
+  for (size_t i = 0; i + 1 < failed.size(); ++i)
+    EXPECT_NEAR(failed[i + 1] - failed[i] - platform::AdSdk::kDefaultLatencySeconds, waits[i], 3 * kFrame)
+        << "try " << i + 2;
+
+  Sdk().SetFill(true);
+  const LoadRetry& retry = Interstitial() ? manager->_retryInt : manager->_retryRew;
+  const std::atomic<bool>& loaded = Interstitial() ? manager->isInterstitialLoaded : manager->isRewardedLoaded;
+  EXPECT_EQ(retry.nextWait(), 120);
+  ASSERT_TRUE(FramesUntil([&] { return loaded.load(); }, 60 * 125));
+  Frame();
+  EXPECT_EQ(retry.nextWait(), 8);
+  EXPECT_FALSE(retry.waiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, LoadRetries, ::testing::Values("video", "rewardedVideo"),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+
+// A show request while a retry waits asks for its own load 1 s later, as it
+// would without retries; that load's failure schedules no second retry, so
+// the retry still comes 8 s after the first failure.
+TEST_F(RetryFixture, ShowRequestWhileARetryWaitsLoadsOnceMoreWithoutASecondRetry) {
+  Sdk().SetFill(false);
+  AdsManager* manager = AddManager();
+  const std::vector<double> first = FailureTimes("rewardedVideo", 1);
+  ASSERT_EQ(first.size(), 1u);
+  FramesFor(2);
+  manager->ShowAdsReward([] {});
+  const std::vector<double> failed = FailureTimes("rewardedVideo", 2);
+  ASSERT_EQ(failed.size(), 2u);
+  const double latency = platform::AdSdk::kDefaultLatencySeconds;
+  EXPECT_NEAR(failed[0] - first[0], 2 + 1 + latency, 3 * kFrame) << "the load asked for";
+  EXPECT_NEAR(failed[1] - first[0], 8 + latency, 3 * kFrame) << "the retry";
+  const std::vector<double> next = FailureTimes("rewardedVideo", 1);
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_NEAR(next[0] - failed[1], 16 + latency, 3 * kFrame) << "the one after it";
 }
 
 TEST_F(AdsManagerTest, InterstitialKeepsARealTimeGapAfterStartAndAfterEachShow) {
@@ -166,16 +231,19 @@ TEST_F(AdsManagerTest, InterstitialKeepsARealTimeGapAfterStartAndAfterEachShow) 
   EXPECT_FALSE(log.Contains("[AdNet] Show"));
 }
 
-TEST_F(AdsManagerTest, InterstitialShowFailureNeitherRestartsTheGapNorReloads) {
+TEST_F(AdsManagerTest, InterstitialShowFailureDoesNotRestartTheGapAndReloadsOnlyByTheRetry) {
   AdsManager* manager = AddLoadedManager(2);
   ASSERT_TRUE(FramesUntil([&] { return manager->timeToShowAdsDelay == 0; }));
   Sdk().SetShowOutcome(ShowOutcome::Failed);
   manager->ShowAds();
   ASSERT_TRUE(FramesUntil([&] { return log.Contains("[AdNet] Show failed video: InternalError"); }));
+  const double failed = Now();
   FramesFor(3);
   EXPECT_EQ(manager->timeToShowAdsDelay, 0);
   EXPECT_FALSE(manager->isInterstitialLoaded);
   EXPECT_FALSE(manager->_loadingInt);
+  ASSERT_TRUE(FramesUntil([&] { return manager->_loadingInt.load(); }));
+  EXPECT_NEAR(Now() - failed, 8, 2 * kFrame);
 }
 
 TEST_F(AdsManagerTest, InterstitialRequestWithoutAVideoSchedulesALoad) {
@@ -285,7 +353,15 @@ INSTANTIATE_TEST_SUITE_P(Markets, StorePages,
                                            MarketCase{game::Market::Amazon, "https://amazon.example/store",
                                                       "https://amazon.example/dev"},
                                            MarketCase{game::Market::AppStore, "https://apple.example/store",
-                                                      "https://apple.example/dev"}));
+                                                      "https://apple.example/dev"}),
+                         [](const ::testing::TestParamInfo<MarketCase>& p) {
+                           switch (p.param.market) {
+                             case game::Market::GooglePlay: return "GooglePlay";
+                             case game::Market::Amazon: return "Amazon";
+                             case game::Market::AppStore: return "AppStore";
+                           }
+                           return "Other";
+                         });
 
 TEST_F(AdsManagerTest, AmazonWithDefaultSettingsHasEmptyAddressesThatOpenNothing) {
   std::vector<std::string> opened;

@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "support/recorder.h"
 #include "platform/core/world.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -105,7 +106,10 @@ TEST_P(StoredUnlockAtCreation, DecidesTheLook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StoredUnlockAtCreation,
-                         ::testing::Values(StoredCase{1, true}, StoredCase{2, false}, StoredCase{0, false}));
+                         ::testing::Values(StoredCase{1, true}, StoredCase{2, false}, StoredCase{0, false}),
+                         [](const ::testing::TestParamInfo<StoredCase>& p) {
+                           return "Stored" + testing_support::CaseName(p.param.stored);
+                         });
 
 TEST_F(LockTest, WatchedVideoStoresAnnouncesUnlocksThenReportsInThatOrder) {
   AddLoadedManager();

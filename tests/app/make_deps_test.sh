@@ -30,7 +30,10 @@ fi
 deps() {
   local sudo=$1
   shift
-  as_user env "$@" make --no-print-directory -C "$work/checkout" deps PACKAGES="dpkg kerbside-absent-package" \
+  # The make that runs this test may have been given SKIP_DEPS or flags of
+  # its own: the make under test starts from none of them.
+  as_user env -u SKIP_DEPS -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "$@" \
+    make --no-print-directory -C "$work/checkout" deps PACKAGES="dpkg kerbside-absent-package" \
     SUDO="$sudo" >"$work/out" 2>&1
 }
 

@@ -116,7 +116,9 @@ TEST(UtcTime, ReadsWhatItWritesToTheMicrosecond) {
   }
   EXPECT_EQ(runner::ParseUtcTime("2026-12-24T18:00:00Z"), christmas);
   EXPECT_EQ(runner::ParseUtcTime("2026-12-24T18:00:00.5Z"), christmas + 500ms);
-  EXPECT_EQ(runner::ParseUtcTime("2026-12-24T18:00:00.000000001Z"), christmas + 1ns);
+  // Finer than the system clock counts (microseconds with libc++), a fraction is cut to it.
+  EXPECT_EQ(runner::ParseUtcTime("2026-12-24T18:00:00.000000001Z"),
+            std::chrono::time_point_cast<Time::duration>(christmas + 1ns));
   for (const char* wrong : {"", "2026-12-24T18:00:00.Z", "2026-12-24T24:00:00Z", "2026-12-24T18:00:60Z",
                             "2026-12-24t18:00:00Z", "+026-12-24T18:00:00Z", "1969-12-31T23:59:59Z"})
     EXPECT_FALSE(runner::ParseUtcTime(wrong)) << wrong;

@@ -88,6 +88,21 @@ TEST_F(DamagePartsTest, DamageOffResetsTheMeshesThenTheDeformation) {
   EXPECT_EQ(parts->deformMeshesList.size(), 1u) << "the list is kept";
 }
 
+// A play scene fits its tuning parts after it applied the damage choice: a
+// part added while damage is on goes to the car at once, with the list.
+TEST_F(DamagePartsTest, APartAddedWhileDamageIsOnIsSentAtOnce) {
+  parts->AddDamagePart(bonnet);
+  parts->SetDamageParts();
+  listener->heard.clear();
+  parts->AddDamagePart(door);
+  EXPECT_EQ(listener->heard, (Log{"SetDeformMeshesLength 2", "SetDeformMeshes Bonnet", "SetDeformMeshes Door",
+                                  "SetDeformation"}));
+  parts->SetNoDamageParts();
+  listener->heard.clear();
+  parts->AddDamagePart(door);
+  EXPECT_EQ(listener->heard, Log{}) << "damage off: only listed";
+}
+
 TEST_F(DamagePartsTest, EachMessageExpectsAReceiver) {
   engine.Destroy(listener);
   engine.Frame(1.0 / 60);

@@ -3,6 +3,7 @@
 #include "free_ride_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/behaviour.h"
+#include "support/case_names.h"
 
 namespace free_ride_testing {
 namespace {
@@ -207,7 +208,10 @@ INSTANTIATE_TEST_SUITE_P(Stored, StoredScheme,
                          ::testing::Values(StoredCase{0, 0, Scheme::Accelerometer}, StoredCase{1, 1, Scheme::Arrows},
                                            StoredCase{2, 2, Scheme::SteeringWheel},
                                            StoredCase{5, 2, Scheme::Accelerometer},
-                                           StoredCase{-3, 0, Scheme::Accelerometer}));
+                                           StoredCase{-3, 0, Scheme::Accelerometer}),
+                         [](const ::testing::TestParamInfo<StoredCase>& p) {
+                           return "Stored" + testing_support::CaseName(p.param.stored);
+                         });
 
 TEST_F(DriveControlsTest, ChoosingASchemeStoresItAndRearrangesThePanel) {
   LoadRememberingHomes();

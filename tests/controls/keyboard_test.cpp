@@ -10,6 +10,7 @@
 #include "controls/player_car_input.h"
 #include "free_ride_fixture.h"
 #include "platform/engine/engine.h"
+#include "support/case_names.h"
 
 namespace free_ride_testing {
 namespace {
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, DrivingKeys,
                                            DrivingKey{{"Space"}, 0, 0, 0, 1, 1},
                                            DrivingKey{{"Left Shift"}, 0, 0, 0, 0, 2.5f},
                                            DrivingKey{{"W", "Left", "Left Shift"}, 1, 0, -1, 0, 2.5f},
-                                           DrivingKey{{"Up", "Down"}, 0, 0, 0, 0, 1}));
+                                           DrivingKey{{"Up", "Down"}, 0, 0, 0, 0, 1}),
+                         [](const ::testing::TestParamInfo<DrivingKey>& p) { return testing_support::CaseName(p.param.keys); });
 
 TEST_F(KeyboardTest, AKeyAndItsOnScreenControlHeldTogetherCountOnce) {
   Load();

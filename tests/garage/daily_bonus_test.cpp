@@ -10,6 +10,7 @@
 namespace {
 
 using garage_testing::GarageScene;
+using garage_testing::kDt;
 using garage_testing::kOpenColour;
 using garage_testing::kTimeColour;
 using platform::Clock;
@@ -27,6 +28,7 @@ class DailyBonusTest : public GarageScene {
 
 TEST_F(DailyBonusTest, FirstStartStoresADeadlineADayAheadAndCountsDown) {
   Enter();
+  EXPECT_EQ(TextOf(bonusTimer), "23:59:59") << "from the first frame";
   Frames(2);
   EXPECT_EQ(Store().ReadString("LastPlayTime_0_2"), "05/15/2024 15:00:00");
   EXPECT_EQ(TextOf(bonusTimer), "23:59:59");
@@ -36,6 +38,62 @@ TEST_F(DailyBonusTest, FirstStartStoresADeadlineADayAheadAndCountsDown) {
   EXPECT_EQ(TextOf(bonusTimer), "22:57:59");
   EXPECT_FALSE(Opened());
   EXPECT_TRUE(LockShown());
+}
+
+// On the days the clocks change as on any other, the countdown starts at
+// 23:59:59 from the first frame and the colour opens 24 hours after the
+// visit, not a wall-clock day later.
+TEST_F(DailyBonusTest, TheDeadlineIsTwentyFourHoursOfRealTimeAlsoWhenTheClocksChange) {
+  using namespace std::chrono;
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tzset();
+  struct Case {
+    const char* day;
+    Clock::TimePoint visit;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"clocks back", sys_days{2027y / 11 / 6} + 12h, "11/07/2027 07:00:00"},
+      {"clocks forward", sys_days{2027y / 3 / 13} + 12h, "03/14/2027 08:00:00"},
+      {"an ordinary day", sys_days{2027y / 6 / 1} + 12h, "06/02/2027 08:00:00"},
+  };
+  // The clock at `at` when the next frame runs.
+  const auto frameBefore = [](Clock::TimePoint at) {
+    Clock::StartManual(at - round<Clock::TimePoint::duration>(duration<double>(kDt)));
+  };
+  for (const Case& c : cases) {
+    platform::PrefsStore::SetCurrent(nullptr);
+    frameBefore(c.visit);
+    Enter();
+    EXPECT_EQ(TextOf(bonusTimer), "23:59:59") << c.day << ", the first frame";
+    EXPECT_EQ(Store().ReadString("LastPlayTime_0_2"), c.stored) << c.day;
+    EXPECT_EQ(Bonus(0)->dateLate, c.visit + 24h) << c.day;
+    frameBefore(c.visit + 24h - 1500ms);
+    Frame();
+    EXPECT_EQ(TextOf(bonusTimer), "00:00:01") << c.day;
+    EXPECT_FALSE(Opened()) << c.day;
+    frameBefore(c.visit + 24h);
+    Frame();
+    EXPECT_EQ(TextOf(bonusTimer), "00:00:00") << c.day << ", the deadline";
+    EXPECT_FALSE(Opened()) << c.day;
+    frameBefore(c.visit + 24h + 1us);
+    Frame();
+    EXPECT_TRUE(Opened()) << c.day << ", just past the deadline";
+  }
+}
+
+// A deadline in the hour that the clocks repeat is stored as wall time and
+// read back as the later of its two instants: the colour opens an hour late
+// rather than early.
+TEST_F(DailyBonusTest, AStoredDeadlineInTheRepeatedHourReadsAsTheLaterInstant) {
+  using namespace std::chrono;
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tzset();
+  Store().WriteString("LastPlayTime_0_2", "11/07/2027 01:30:00");
+  Clock::StartManual(sys_days{2027y / 11 / 7} + 5h);
+  Enter();
+  EXPECT_EQ(Bonus(0)->dateLate, sys_days{2027y / 11 / 7} + 6h + 30min);
+  EXPECT_EQ(TextOf(bonusTimer), "01:29:59");
 }
 
 TEST_F(DailyBonusTest, ComingBackAfterTheDeadlineOpensTheColourAtOnce) {

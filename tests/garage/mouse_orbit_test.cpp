@@ -5,6 +5,7 @@
 #include "platform/render/rendering.h"
 #include "platform/ui/ui.h"
 #include "platform/engine/engine.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -105,7 +106,10 @@ TEST_P(OrbitTilt, IsHeldBetweenTenAndEightyDegrees) {
 // Moving the finger up lowers the tilt; a short move stays within the limits.
 INSTANTIATE_TEST_SUITE_P(Drags, OrbitTilt,
                          ::testing::Values(TiltCase{-1000, 80}, TiltCase{1000, 10}, TiltCase{-4, 36},
-                                           TiltCase{4, 24}));
+                                           TiltCase{4, 24}),
+                         [](const ::testing::TestParamInfo<TiltCase>& p) {
+                           return "FingerBy" + testing_support::CaseName(static_cast<int>(p.param.fingerDy));
+                         });
 
 TEST_F(OrbitCamera, APinchWithPinchSpeedZeroChangesNothingButPausesCircling) {
   orbit->pinchSpeed = 0;

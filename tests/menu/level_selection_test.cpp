@@ -143,24 +143,44 @@ TEST_F(LevelSelection, APressWithoutAMainObjectIsAnErrorLine) {
   EXPECT_TRUE(log.Contains("OnBtnLevelPressed has no receiver"));
 }
 
+// A scene that is not there (a name stored by another version of the game,
+// an empty one, a designer's slip) sends the player to the menu, with one
+// warning naming it, instead of leaving the loading scene up for good.
 TEST_F(LevelSelection, TheLoaderForwardsToTheStoredSceneOrToTheMenu) {
   struct Case {
     bool readLevelFromPrefs;
     std::optional<std::string> stored;
+    const char* levelName;
     const char* loaded;
+    const char* warned;  // nullptr: no warning
   };
-  const Case cases[] = {{true, std::nullopt, "menu"}, {true, "ride", "ride"}, {false, "ride", "garage"}};
+  const Case cases[] = {
+      {true, std::nullopt, "garage", "menu", nullptr},
+      {true, "ride", "garage", "ride", nullptr},
+      {false, "ride", "garage", "garage", nullptr},
+      {true, "Preview", "garage", "menu", "LevelLoader: no scene \"Preview\" to load; loading \"menu\" instead"},
+      {true, "", "garage", "menu", "LevelLoader: no scene \"\" to load; loading \"menu\" instead"},
+      {false, std::nullopt, "nowhere", "menu", "LevelLoader: no scene \"nowhere\" to load; loading \"menu\" instead"},
+  };
   for (const Case& c : cases) {
     platform::PrefsStore::SetCurrent(platform::PrefsStore::InMemory());
+    log.Clear();
+    engine.LoadSceneNow("ride");
     if (c.stored) Store().WriteString("playerLevel", *c.stored);
     GameObject* loading = Inactive("Loading");
     auto* loader = loading->AddComponent<game::LevelLoader>();
     loader->readLevelFromPrefs = c.readLevelFromPrefs;
-    loader->levelName = "garage";
+    loader->levelName = c.levelName;
     loading->SetActive(true);
     Frame();
     EXPECT_EQ(engine.sceneName(), c.loaded) << c.loaded;
     EXPECT_EQ(Store().Contains("playerLevel"), c.stored.has_value()) << "never cleared, never written";
+    const auto lines = log.Lines();
+    EXPECT_EQ(lines.size(), c.warned ? 1u : 0u) << c.loaded;
+    if (c.warned && !lines.empty()) {
+      EXPECT_EQ(lines[0].level, platform::LogLevel::Warning);
+      EXPECT_EQ(lines[0].text, c.warned);
+    }
   }
 }
 

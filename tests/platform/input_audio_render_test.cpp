@@ -171,6 +171,49 @@ TEST_F(Playback, GlobalPauseHoldsEverySourceWhichStillCountsAsPlaying) {
                                              AudioChange::GlobalResume, AudioChange::Finished}));
 }
 
+// A cover (an advert over the game) freezes time and sound as the game's own
+// freeze does, and takes back only itself: what the game set meanwhile, or
+// before, holds afterwards.
+TEST_F(Playback, ACoverHoldsTimeAndSoundAndLeavesThemAsTheGameSetThem) {
+  struct Case {
+    const char* what;
+    float scaleBefore;
+    bool pausedBefore;
+    float scaleSetMeanwhile;  // < 0: nothing set
+    float scaleAfter;
+    bool pausedAfter;
+  };
+  const Case cases[] = {
+      {"running", 1, false, -1, 1, false},
+      {"frozen by the game", 1e-9f, true, -1, 1e-9f, true},
+      {"set to half while covered", 1, false, 0.5f, 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    engine.time().SetTimeScale(c.scaleBefore);
+    engine.audio().SetPaused(c.pausedBefore);
+    source->Play();
+    heard.clear();
+    const double gameTime = engine.time().time();
+    engine.SetCovered(true);
+    EXPECT_TRUE(engine.covered());
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1e-9f) << c.what;
+    EXPECT_TRUE(engine.audio().paused()) << c.what;
+    if (c.scaleSetMeanwhile >= 0) engine.time().SetTimeScale(c.scaleSetMeanwhile);
+    const float heardAt = source->time();
+    Frames(8);
+    EXPECT_NEAR(engine.time().time(), gameTime, 1e-6) << c.what;
+    EXPECT_FLOAT_EQ(source->time(), heardAt) << c.what;
+    engine.SetCovered(false);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), c.scaleAfter) << c.what;
+    EXPECT_EQ(engine.audio().paused(), c.pausedAfter) << c.what;
+    const std::vector<AudioChange> told =
+        c.pausedBefore ? std::vector<AudioChange>{}
+                       : std::vector<AudioChange>{AudioChange::GlobalPause, AudioChange::GlobalResume};
+    EXPECT_EQ(heard, told) << c.what << ": the sound is told only what it hears change";
+    source->Stop();
+  }
+}
+
 TEST_F(Playback, LoopingClipWrapsAround) {
   source->loop = true;
   source->Play();

@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/ui/input.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyAxes,
                          testing::Values(Held{{}, 0, 0}, Held{{"Up"}, 0, 1}, Held{{"W"}, 0, 1}, Held{{"S"}, 0, -1},
                                          Held{{"Down", "Left"}, -1, -1}, Held{{"D"}, 1, 0},
                                          Held{{"Left", "Right"}, 0, 0}, Held{{"A", "Up", "S"}, -1, 0},
-                                         Held{{"Space", "w"}, 0, 0}));
+                                         Held{{"Space", "w"}, 0, 0}),
+                         [](const testing::TestParamInfo<Held>& p) { return testing_support::CaseName(p.param.keys); });
 
 TEST(KeyAxesRelease, AnAxisFallsBackWhenItsKeyComesUp) {
   platform::Engine engine;

@@ -14,6 +14,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/behaviour.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -69,9 +70,7 @@ std::string Numbered(const char* prefix, int i) {
   return name;
 }
 
-struct ByName {
-  template <class P> std::string operator()(const ::testing::TestParamInfo<P>& p) const { return p.param.name; }
-};
+using testing_support::ByName;
 
 class PhysicsTest : public ::testing::Test {
  protected:
@@ -199,6 +198,45 @@ TEST_F(PhysicsTest, TwoTriggersMeetWhenOneHasABody) {
 
   Steps(1);
   EXPECT_EQ(zoneLog->heard, Log{"enter:Sensor"});
+}
+
+// Writes which of its own colliders each trigger event is about:
+// "enter:<own shape>/<other>", "leave:<own shape>/<other>".
+class PairRecorder : public platform::Behaviour {
+  KB_COMPONENT_PLAIN(PairRecorder)
+
+ public:
+  std::vector<std::string> heard;
+  void OnTriggerPairEnter(Collider& own, Collider& other) override { Note("enter:", own, other); }
+  void OnTriggerPairLeave(Collider& own, Collider& other) override { Note("leave:", own, other); }
+
+ private:
+  void Note(const char* what, const Collider& own, const Collider& other) {
+    heard.push_back(what + std::string(own.isTrigger ? "volume/" : "solid/") + other.gameObject().name());
+  }
+};
+
+// An object with a volume and a solid collider hears which of the two each
+// pair is about: a body entering its volume, or its solid inside another's.
+TEST_F(PhysicsTest, ATriggerEventNamesThisSidesColliderOfThePair) {
+  GameObject* car = Make("Car", {0, 0, 0});
+  Body(car, {}, true);
+  Box(car, {2, 2, 2});
+  Box(car, {2, 2, 2}, true)->center = {0, 0, 4};
+  PairRecorder* carLog = car->AddComponent<PairRecorder>();
+  Recorder* plainLog = Listen(car);
+  GameObject* ahead = Make("Ahead", {0, 0, 4});
+  Box(ahead, {1, 1, 1});
+  GameObject* behind = Make("Behind", {0, 0, -1.2f});
+  Box(behind, {1, 1, 1}, true);
+
+  Steps(1);
+  EXPECT_EQ(carLog->heard, (Log{"enter:solid/Behind", "enter:volume/Ahead"}));
+  EXPECT_EQ(plainLog->heard, (Log{"enter:Behind", "enter:Ahead"})) << "the one-collider callbacks hear them all";
+  ahead->SetActive(false);
+  behind->transform().SetPosition({0, 0, -10});
+  Steps(1);
+  EXPECT_EQ(carLog->heard.back(), "leave:solid/Behind");
 }
 
 struct SwitchCase {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/behaviour.h"
 #include "support/recorder.h"
@@ -178,6 +182,18 @@ TEST_F(Routines, ScheduledCallsSurviveDeactivationButNotDestruction) {
   engine.Destroy(object);
   Frames(60);
   EXPECT_EQ(fired, 1);
+}
+
+// Calls wait frame after frame beside others that fall due, and each runs
+// once, in the order they fall due.
+TEST_F(Routines, WaitingCallsRunOnceEachInTheOrderTheyFallDue) {
+  std::vector<std::string> fired;
+  for (const auto& [delay, name] : {std::pair{0.5f, "c"}, {0.1f, "a"}, {0.3f, "b"}, {0.3f, "b2"}})
+    host->Schedule(delay, [&fired, name = std::string(name)] { fired.push_back(name); });
+  Frames(3);
+  EXPECT_TRUE(fired.empty());
+  Frames(60);
+  EXPECT_EQ(fired, (std::vector<std::string>{"a", "b", "b2", "c"}));
 }
 
 TEST(Time, FrameTimeIsCappedBeforeScalingAndPhysicsStepsAreFixed) {

@@ -107,7 +107,7 @@ TEST_F(ClockTest, AdvanceShiftsTheSystemClockUntilUseSystem) {
 // amount, it stops there (a time point of nanoseconds would overflow in 2262).
 TEST_F(ClockTest, SetOrMovedPastItsYearsTheClockStopsAtTheEnd) {
   EXPECT_EQ(Clock::kEarliest, Utc(1970y / 1 / 1, 0h, 0min, 0s));
-  EXPECT_EQ(Clock::kLatest, Utc(2201y / 1 / 1, 0h, 0min, 0s) - nanoseconds(1));
+  EXPECT_EQ(Clock::kLatest, Utc(2201y / 1 / 1, 0h, 0min, 0s) - Clock::TimePoint::duration(1)) << "the last tick of 2200";
 
   Clock::Freeze(Utc(2200y / 12 / 31, 23h, 0min, 0s));
   for (int step = 0; step < 24; ++step) Clock::Advance(315360000);

@@ -35,37 +35,53 @@ class OpenUrlTest : public ::testing::Test {
 };
 
 struct UrlCase {
+  const char* name;
   std::string url;
-  bool accepted;
+  const char* refusal;  // the warning's text; nullptr: opened
 };
 
 class OpenUrlScheme : public OpenUrlTest, public ::testing::WithParamInterface<UrlCase> {};
 
+// Only web and store addresses reach the opener; every other one is refused
+// with a warning that says why and names its scheme, never the address.
 TEST_P(OpenUrlScheme, OnlyWebAndStoreAddressesReachTheOpener) {
   CaptureOpenedUrls();
+  platform::LogCapture log;
   const UrlCase& example = GetParam();
-  EXPECT_EQ(platform::OpenUrl(example.url), example.accepted);
-  if (example.accepted) {
+  EXPECT_EQ(platform::OpenUrl(example.url), example.refusal == nullptr);
+  const std::vector<platform::LogLine> lines = log.Lines();
+  if (!example.refusal) {
     EXPECT_EQ(opened_, std::vector<std::string>{example.url});
-  } else {
-    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(lines.empty());
+    return;
   }
+  EXPECT_TRUE(opened_.empty());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, platform::LogLevel::Warning);
+  EXPECT_EQ(lines[0].text, std::string("not opening ") + example.refusal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, OpenUrlScheme,
-                         ::testing::Values(UrlCase{"https://example.com/page?a=1", true},
-                                           UrlCase{"http://example.com", true},
-                                           UrlCase{"HTTPS://EXAMPLE.COM", true},
-                                           UrlCase{"market://details?id=com.example.app", true},
-                                           UrlCase{"file:///etc/passwd", false},
-                                           UrlCase{"javascript:alert(1)", false},
-                                           UrlCase{"mailto:someone@example.com", false},
-                                           UrlCase{"ftp://example.com", false},
-                                           UrlCase{"example.com", false},
-                                           UrlCase{"--help", false},
-                                           UrlCase{"", false},
-                                           UrlCase{"https://example.com/\nsecond line", false},
-                                           UrlCase{std::string("https://example.com/\0tail", 25), false}));
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, OpenUrlScheme,
+    ::testing::Values(UrlCase{"Https", "https://example.com/page?a=1", nullptr},
+                      UrlCase{"Http", "http://example.com", nullptr},
+                      UrlCase{"UpperCase", "HTTPS://EXAMPLE.COM", nullptr},
+                      UrlCase{"Market", "market://details?id=com.example.app", nullptr},
+                      UrlCase{"File", "file:///etc/passwd", "a \"file\" address (only http, https and market addresses open)"},
+                      UrlCase{"Javascript", "javascript:alert(1)",
+                              "a \"javascript\" address (only http, https and market addresses open)"},
+                      UrlCase{"Mailto", "mailto:someone@example.com",
+                              "a \"mailto\" address (only http, https and market addresses open)"},
+                      UrlCase{"AppleStore", "itms-apps://itunes.apple.com/app/id1",
+                              "a \"itms-apps\" address (only http, https and market addresses open)"},
+                      UrlCase{"Ftp", "ftp://example.com", "a \"ftp\" address (only http, https and market addresses open)"},
+                      UrlCase{"NoScheme", "example.com", "an address without a scheme"},
+                      UrlCase{"NotASchemeBeforeTheColon", "/tmp/a:b", "an address without a scheme"},
+                      UrlCase{"Option", "--help", "an address without a scheme"},
+                      UrlCase{"Empty", "", "an empty address"},
+                      UrlCase{"NewLine", "https://example.com/\nsecond line", "an address with control characters"},
+                      UrlCase{"Nul", std::string("https://example.com/\0tail", 25), "an address with control characters"}),
+    [](const ::testing::TestParamInfo<UrlCase>& p) { return std::string(p.param.name); });
 
 TEST_F(OpenUrlTest, GivesBackWhatTheOpenerReturns) {
   CaptureOpenedUrls(false);

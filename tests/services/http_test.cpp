@@ -20,6 +20,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/behaviour.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ bool WaitUntilDone(const HttpRequest& request) {
 }
 
 struct StatusCase {
+  const char* name;
   std::string statusLine;
   std::string body;
   long status;
@@ -170,11 +172,13 @@ TEST_P(HttpStatus, GivesStatusBodyAndError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Responses, HttpStatus,
-                         ::testing::Values(StatusCase{"200 OK", "hello body", 200, ""},
-                                           StatusCase{"200 OK", std::string(300000, 'z'), 200, ""},
-                                           StatusCase{"204 No Content", "", 204, ""},
-                                           StatusCase{"404 Not Found", "no such page", 404, "HTTP 404"},
-                                           StatusCase{"503 Service Unavailable", "later", 503, "HTTP 503"}));
+                         ::testing::Values(StatusCase{"Ok", "200 OK", "hello body", 200, ""},
+                                           StatusCase{"OkWithALargeBody", "200 OK", std::string(300000, 'z'), 200, ""},
+                                           StatusCase{"NoContent", "204 No Content", "", 204, ""},
+                                           StatusCase{"NotFound", "404 Not Found", "no such page", 404, "HTTP 404"},
+                                           StatusCase{"Unavailable", "503 Service Unavailable", "later", 503,
+                                                      "HTTP 503"}),
+                         testing_support::ByName());
 
 TEST(HttpRequest, FollowsRedirects) {
   TinyServer server([&](const std::string& path) {
@@ -215,7 +219,10 @@ TEST_P(HttpRefusedScheme, EndsWithAnError) {
 
 INSTANTIATE_TEST_SUITE_P(Schemes, HttpRefusedScheme,
                          ::testing::Values("file:///etc/hostname", "FILE:///etc/hostname", "ftp://127.0.0.1:1/x",
-                                           "dict://127.0.0.1:1/x", "gopher://127.0.0.1:1/x"));
+                                           "dict://127.0.0.1:1/x", "gopher://127.0.0.1:1/x"),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                           return testing_support::CaseName(p.param.substr(0, p.param.find(':')));
+                         });
 
 TEST(HttpRequest, RefusedConnectionGivesAnError) {
   std::string url;
@@ -371,7 +378,10 @@ TEST_P(HttpCanned, AnswersAtOnceAndSendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, HttpCanned,
                          ::testing::Values(CannedCase{HttpAnswers::AlwaysSucceed, 200, ""},
-                                           CannedCase{HttpAnswers::AlwaysFail, 0, "network error"}));
+                                           CannedCase{HttpAnswers::AlwaysFail, 0, "network error"}),
+                         [](const ::testing::TestParamInfo<CannedCase>& p) {
+                           return p.param.answers == HttpAnswers::AlwaysSucceed ? "AlwaysSucceed" : "AlwaysFail";
+                         });
 
 TEST_F(CannedAnswers, AnUnreachableAddressSucceedsWhenToldTo) {
   HttpRequest::SetAnswers(HttpAnswers::AlwaysSucceed);
@@ -522,7 +532,8 @@ TEST_P(HttpAnsweredByHand, TheOldestHeldRequestTakesTheHostsAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, HttpAnsweredByHand,
-                         ::testing::Values(HandCase{true, 200, ""}, HandCase{false, 0, "network error"}));
+                         ::testing::Values(HandCase{true, 200, ""}, HandCase{false, 0, "network error"}),
+                         [](const ::testing::TestParamInfo<HandCase>& p) { return p.param.succeeded ? "Ok" : "Fail"; });
 
 TEST_F(HeldAnswers, AWaitingRoutineResumesInTheFrameAfterTheRelease) {
   HttpRequest::SetAnswers(HttpAnswers::AlwaysFail);

@@ -56,6 +56,14 @@ TEST_F(LocalTimeTextTest, TextThatDoesNotFitThePatternIsUnreadable) {
   }
 }
 
+TEST_F(LocalTimeTextTest, AWallTimeOfTheRepeatedHourReadsAsItsLaterInstant) {
+  UseZone("EST5EDT,M3.2.0,M11.1.0");
+  EXPECT_EQ(ParseLocalTime("11/03/2024 01:30:00", kPattern), Utc(2024y / 11 / 3, 6h, 30min, 0s)) << "EST, not EDT";
+  EXPECT_EQ(ParseLocalTime("11/03/2024 00:30:00", kPattern), Utc(2024y / 11 / 3, 4h, 30min, 0s));
+  EXPECT_EQ(ParseLocalTime("11/03/2024 02:30:00", kPattern), Utc(2024y / 11 / 3, 7h, 30min, 0s));
+  EXPECT_EQ(ParseLocalTime("07/01/2024 01:30:00", kPattern), Utc(2024y / 7 / 1, 5h, 30min, 0s));
+}
+
 TEST_F(LocalTimeTextTest, ADayLaterIsTheSameWallTimeAlsoAcrossDaylightSaving) {
   UseZone("EST5EDT,M3.2.0,M11.1.0");
   struct Case {

@@ -161,6 +161,21 @@ TEST_F(PrefsStoreTest, GroupWriteLandsTogether) {
   EXPECT_EQ(reopened->ReadString("name"), "Driver");
 }
 
+// What the browser's front end relies on to copy the file out after each write.
+TEST_F(PrefsStoreTest, WrittenListenerHearsEachWriteOnceItIsInTheFile) {
+  auto store = OpenStore();
+  std::vector<int32_t> seenInFile;
+  PrefsStore::SetWrittenListener([&] { seenInFile.push_back(OpenStore()->ReadInt("money", -1)); });
+  store->WriteInt("money", 10);
+  store->WriteString("name", "Driver");
+  EXPECT_TRUE(store->WriteGroup({{"money", 30}, {"money digest", "d30"}}));
+  auto inMemory = PrefsStore::InMemory();
+  inMemory->WriteInt("money", 99);
+  PrefsStore::SetWrittenListener({});
+  store->WriteInt("money", 40);
+  EXPECT_EQ(seenInFile, (std::vector<int32_t>{10, 10, 30}));
+}
+
 TEST_F(PrefsStoreTest, GroupWriteIsAllOrNothing) {
   auto store = OpenStore();
   store->WriteInt("money", 10);

@@ -376,6 +376,47 @@ TEST_F(RecordedPlay, AWebAnswerReachesTheReplayInTheFrameThePlaySawIt) {
   EXPECT_NE(printed.find("expect active /Canvas/DialogNoConnection"), std::string::npos) << printed;
 }
 
+// Driving in free ride, the player fills the tank by a video and watches it
+// to the end: the game stands still behind the advert, so the checks the
+// recording writes while it shows are all the same, and the replay, whose
+// advert lasts until its `ads end` step, stands still the same seconds.
+TEST_F(RecordedPlay, AnAdvertWatchedWhileDrivingHoldsTheGameInThePlayAndTheReplay) {
+  const fs::path recording = folder_ / "play.txt", messages = folder_ / "messages.txt";
+  Play play({"--scene", "freeride", "--content", (kSource / "content").string(), "--prefs",
+             (folder_ / "play.db").string(), "--record", recording.string()},
+            messages);
+  ASSERT_NE(play.Window(), 0u) << Read(messages);
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, 2)) << "the rewarded video loads meanwhile";
+  play.Point(640, 360);
+  play.Do("keydown Up");
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, 4));
+  play.Click(1230, 250);  // the fuel button
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, 5));
+  play.Click(740, 460);  // the refuel offer's video
+  ASSERT_TRUE(play.WaitFor(recording, "ads end watched")) << Read(recording);
+  const size_t seconds = Count(Read(recording), kSecondOfPlay);
+  ASSERT_TRUE(play.WaitFor(recording, kSecondOfPlay, seconds + 2));
+  play.Do("keyup Up");
+  play.CloseWindow();
+  ASSERT_EQ(play.Ended(), 0) << Read(messages);
+
+  // The checks written between the press on the video and its end.
+  const std::string written = Read(recording);
+  const size_t pressed = written.rfind("up at ", written.find("ads end watched"));
+  ASSERT_NE(pressed, std::string::npos) << written;
+  std::istringstream lines(written.substr(pressed, written.find("ads end watched") - pressed));
+  std::vector<std::string> positions, tanks;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("expect field /Cars/Car0#Transform.position")) positions.push_back(line);
+    if (line.starts_with("expect fuel")) tanks.push_back(line);
+  }
+  ASSERT_GE(positions.size(), 3u) << written;
+  for (const std::string& position : positions) EXPECT_EQ(position, positions.front()) << written;
+  for (const std::string& tank : tanks) EXPECT_EQ(tank, tanks.front()) << written;
+  std::string printed;
+  EXPECT_EQ(Replay(recording, folder_ / "replay.db", &printed), 0) << printed << written;
+}
+
 // The first pixel of a picture's bottom row middle, as SDL_image reads it.
 std::optional<SDL_Color> FootOf(const fs::path& picture) {
   SDL_Surface* read = IMG_Load(picture.c_str());

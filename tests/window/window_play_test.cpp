@@ -370,6 +370,7 @@ TEST_F(WindowPlay, AnAdvertCoversTheGameAndTheMouseClosesItEarly) {
 
   showLoaded();
   ASSERT_TRUE(frontend.advert().showing());
+  EXPECT_TRUE(engine.covered()) << "the game stands still under the advert";
   host.Screenshot(engine, folder_ / "advert.png");
   const Shot shot = Shot::Load(folder_ / "advert.png");
   ASSERT_EQ(shot.width, 1280);
@@ -399,6 +400,7 @@ TEST_F(WindowPlay, AnAdvertCoversTheGameAndTheMouseClosesItEarly) {
   host.Pointer(engine, runner::ScenarioHost::PointerAction::Up, 0, close.centre);
   host.Frame(engine, dt);
   EXPECT_FALSE(frontend.advert().showing());
+  EXPECT_FALSE(engine.covered());
   frames(0.5);
   EXPECT_EQ(listener.Heard(), std::vector<std::string>{"rewardedVideo Skipped"});
 

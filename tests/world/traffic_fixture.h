@@ -64,14 +64,18 @@ class TrafficWorld : public ::testing::Test {
   }
   void Seconds(double s) { Frames(static_cast<int>(s / kDt + 0.5)); }
 
-  // A traffic car centred at x in lane z, facing +x, that drives at `speed` to the end of its lane.
-  TrafficCar Car(const std::string& name, float x, float z = 0, float speed = 5) {
+  enum class Facing { Up, Down };  // +x, -x
+
+  // A traffic car centred at x in lane z, facing +x (or -x), that drives at
+  // `speed` to the end of its lane.
+  TrafficCar Car(const std::string& name, float x, float z = 0, float speed = 5, Facing facing = Facing::Up) {
     TrafficCar car;
     car.root = engine.CreateObject(name);
     car.root->SetTag("car");
-    car.root->transform().SetPositionAndRotation({x, 0, z}, platform::Quat::Euler(0, 90, 0));
+    const bool up = facing == Facing::Up;
+    car.root->transform().SetPositionAndRotation({x, 0, z}, platform::Quat::Euler(0, up ? 90 : -90, 0));
     GameObject* end = engine.CreateObject(name + " road end");
-    end->transform().SetPosition({kRoadEnd, 0, z});
+    end->transform().SetPosition({up ? kRoadEnd : -kRoadEnd, 0, z});
     car.move = car.root->AddComponent<game::TrafficMove>();
     car.mover = car.root->AddComponent<platform::WaypointMover>();
     car.mover->path.emplace_back(end);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "traffic_fixture.h"
@@ -9,6 +10,8 @@ namespace {
 
 using traffic_testing::TrafficCar;
 using traffic_testing::TrafficWorld;
+using traffic_testing::kCarLength;
+using traffic_testing::kZoneReach;
 
 // Half a frame either side of the exact stopping point, at 5 m/s.
 constexpr float kWithinAStep = 0.15f;
@@ -73,6 +76,33 @@ TEST_F(TrafficMoveTest, MeetingAMovingCarSplitsTheSpeedsOnce) {
   EXPECT_FALSE(a.braked());
   EXPECT_FALSE(b.braked());
   EXPECT_NEAR(b.x() - a.x(), 7.5f + 3 * 0.5f, 0.1f);
+}
+
+// Head-on, the two zones meet before either reaches the other's body: each
+// car counts the other's zone as that car, and the speeds split then.
+TEST_F(TrafficMoveTest, CarsMeetingHeadOnMeetWhenTheirZonesDo) {
+  const float zonesMeetAt = 2 * (kCarLength / 2 + kZoneReach);  // 12 m between the centres
+  const float bodyInZoneAt = kCarLength + kZoneReach;           // 8 m
+  TrafficCar a = Car("A", 0, 0, 5);
+  TrafficCar b = Car("B", zonesMeetAt + 4, 0, 5, Facing::Down);  // closing at 10 m/s
+  Seconds(0.6);
+  const float gap = b.x() - a.x();
+  ASSERT_LT(gap, zonesMeetAt);
+  ASSERT_GT(gap, bodyInZoneAt);
+  // Each splits around the other's speed, one after the other.
+  EXPECT_FLOAT_EQ(std::min(a.speed(), b.speed()), 4.5f) << "gap " << gap;
+  EXPECT_FLOAT_EQ(std::max(a.speed(), b.speed()), 5) << "gap " << gap;
+  EXPECT_FALSE(a.braked() || b.braked());
+}
+
+// The car ahead hears the zone of the car behind touching its body; that is
+// nothing in its own zone, so only the car behind splits the speeds.
+TEST_F(TrafficMoveTest, AZoneTouchingACarsBodyFromBehindIsNothingInItsZone) {
+  TrafficCar behind = Car("Behind", 0, 0, 6);
+  TrafficCar ahead = Car("Ahead", 10, 0, 4);
+  Seconds(1.5);
+  EXPECT_FLOAT_EQ(behind.speed(), 3.75f);
+  EXPECT_FLOAT_EQ(ahead.speed(), 4.25f);
 }
 
 TEST_F(TrafficMoveTest, TheCarBehindNeverGoesBelowOneMetreASecondInASplit) {
@@ -158,7 +188,7 @@ TEST_F(TrafficMoveTest, AfterTheMoversOwnResumeTheCarBrakesAgainForThePlayer) {
   EXPECT_FALSE(car.wheels->enabled());
 }
 
-TEST_F(TrafficMoveTest, OnlySolidCollidersOfCarsAndThePlayerCount) {
+TEST_F(TrafficMoveTest, AnUntaggedColliderAndAZoneOfThePlayersCarCountForNothing) {
   TrafficCar car = Car("Traffic", 0);
   platform::GameObject* post = engine.CreateObject("Post");
   post->transform().SetPosition({10, 0, 0});

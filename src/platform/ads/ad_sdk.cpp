@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/core/compat.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -43,7 +44,9 @@ AdSdk& AdSdk::Instance() {
   return sdk;
 }
 
-AdSdk::AdSdk() : worker_([this] { WorkerLoop(); }) {}
+AdSdk::AdSdk() {
+  if constexpr (kHasThreads) worker_ = std::thread([this] { WorkerLoop(); });
+}
 
 AdSdk::~AdSdk() {
   {
@@ -53,7 +56,7 @@ AdSdk::~AdSdk() {
   }
   wake_.notify_all();
   idle_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 bool AdSdk::IsInitialized() const {
@@ -105,8 +108,9 @@ void AdSdk::Show(std::string placementId) {
     });
     return;
   }
+  ++showing_;
   if (!presenter_) {
-    ScheduleShowOutcome(placementId, settings_.showOutcome, start, settings_.videoLength);
+    ScheduleShowOutcome(placementId, settings_.showOutcome, start, settings_.videoLength, true);
     return;
   }
   ShowPresenter presenter = presenter_;
@@ -121,22 +125,35 @@ void AdSdk::Show(std::string placementId) {
 void AdSdk::FinishPresented(uint64_t session, const std::string& placementId, ShowOutcome outcome) {
   std::lock_guard lock(mutex_);
   if (session != session_) return;
-  ScheduleShowOutcome(placementId, outcome, now_ + settings_.latency, 0);
+  --showing_;
+  ScheduleShowOutcome(placementId, outcome, now_ + settings_.latency, 0, false);
 }
 
 void AdSdk::ScheduleShowOutcome(const std::string& placementId, ShowOutcome outcome, Ticks start,
-                                Ticks videoLength) {
+                                Ticks videoLength, bool endsShowing) {
+  // An advert nobody presents leaves the screen with its last callback.
+  std::function<void()> leaves;
+  if (endsShowing) leaves = [this] { --showing_; };
   if (outcome == ShowOutcome::Failed) {
-    Schedule(start, "OnShowFailure", [id = placementId](AdSdkListener& l) {
-      l.OnShowFailure(id, AdError::InternalError, "the advert failed to play (simulated)");
-    });
+    Schedule(
+        start, "OnShowFailure",
+        [id = placementId](AdSdkListener& l) {
+          l.OnShowFailure(id, AdError::InternalError, "the advert failed to play (simulated)");
+        },
+        leaves);
     return;
   }
   const ShowCompletion completion =
       outcome == ShowOutcome::Watched ? ShowCompletion::Completed : ShowCompletion::Skipped;
   Schedule(start, "OnShowStart", [id = placementId](AdSdkListener& l) { l.OnShowStart(id); });
-  Schedule(start + videoLength, "OnShowComplete",
-           [id = placementId, completion](AdSdkListener& l) { l.OnShowComplete(id, completion); });
+  Schedule(
+      start + videoLength, "OnShowComplete",
+      [id = placementId, completion](AdSdkListener& l) { l.OnShowComplete(id, completion); }, leaves);
+}
+
+bool AdSdk::ShowingAdvert() const {
+  std::lock_guard lock(mutex_);
+  return showing_ > 0;
 }
 
 void AdSdk::SetInitOutcome(bool ok) {
@@ -188,6 +205,14 @@ double AdSdk::ClockSeconds() const {
 void AdSdk::DeliverDue() {
   if (OnWorkerThread()) return;
   std::unique_lock lock(mutex_);
+  if constexpr (!kHasThreads) {
+    // No worker: the caller's loop delivers, as the worker would have.
+    deliveringInline_ = true;
+    while (!stopping_ && DeliverNextLocked(lock)) {
+    }
+    deliveringInline_ = false;
+    return;
+  }
   idle_.wait(lock, [this] { return stopping_ || (!delivering_ && !HasDueLocked()); });
 }
 
@@ -235,6 +260,7 @@ void AdSdk::RestoreFreshStateLocked() {
   pending_.clear();
   initialized_ = false;
   loaded_.clear();
+  showing_ = 0;
   listener_ = nullptr;
   gameId_.clear();
   testMode_ = false;
@@ -244,28 +270,35 @@ bool AdSdk::HasDueLocked() const { return !pending_.empty() && pending_.begin()-
 
 bool AdSdk::CanDeliverLocked() const { return resetsWaiting_ == 0 && HasDueLocked(); }
 
-bool AdSdk::OnWorkerThread() const { return std::this_thread::get_id() == worker_.get_id(); }
+bool AdSdk::OnWorkerThread() const {
+  if constexpr (!kHasThreads) return deliveringInline_;
+  return std::this_thread::get_id() == worker_.get_id();
+}
 
 void AdSdk::WorkerLoop() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
-    if (!CanDeliverLocked()) {
+    if (!DeliverNextLocked(lock)) {
       idle_.notify_all();
       wake_.wait(lock);
-      continue;
     }
-    auto node = pending_.extract(pending_.begin());
-    const Pending& pending = node.mapped();
-    if (pending.applyLocked) pending.applyLocked();
-    AdSdkListener* listener = listener_;
-    if (listener == nullptr) continue;
-    delivering_ = true;
-    lock.unlock();
-    Deliver(pending, *listener);
-    lock.lock();
-    delivering_ = false;
-    idle_.notify_all();  // a Reset may be waiting for this delivery alone
   }
+}
+
+bool AdSdk::DeliverNextLocked(std::unique_lock<std::mutex>& lock) {
+  if (!CanDeliverLocked()) return false;
+  auto node = pending_.extract(pending_.begin());
+  const Pending& pending = node.mapped();
+  if (pending.applyLocked) pending.applyLocked();
+  AdSdkListener* listener = listener_;
+  if (listener == nullptr) return true;
+  delivering_ = true;
+  lock.unlock();
+  Deliver(pending, *listener);
+  lock.lock();
+  delivering_ = false;
+  idle_.notify_all();  // a Reset may be waiting for this delivery alone
+  return true;
 }
 
 void AdSdk::Deliver(const Pending& pending, AdSdkListener& listener) {

@@ -30,6 +30,9 @@
 //   ignored), and is ignored after Reset. It must not be called after the SDK
 //   is destroyed.
 // - The destructor drops pending callbacks and joins the worker.
+// - A build without threads (the browser's) has no worker: DeliverDue runs
+//   every callback that has fallen due, on the caller's thread, in the same
+//   order, and callbacks fall due only there, once a frame.
 //
 // Behaviour.
 // - Initialize: OnInitializationComplete, or OnInitializationFailed(InitFailed)
@@ -49,6 +52,9 @@
 //   instead, and the outcome passed to `finish` sends the same callbacks, the
 //   first one a latency after `finish`, with no further video length (the
 //   viewer has already sat through it).
+// - An advert is on the screen (ShowingAdvert) from the Show of a loaded
+//   placement until its viewer ends it (`finish`) or, with no presenter,
+//   until its last callback (OnShowComplete or OnShowFailure) is delivered.
 // - Callbacks go to the listener given to the latest Initialize, read at
 //   delivery; with none (Load before any Initialize) they are dropped. The
 //   listener must stay alive until Reset, the next Initialize with another
@@ -129,6 +135,9 @@ class AdSdk {
   // listener, nothing pending, nothing loaded, not initialised.
   void Reset();
 
+  // True while an advert covers the game (see Behaviour above).
+  bool ShowingAdvert() const;
+
   // As given to the latest Initialize.
   std::string GameId() const;
   bool TestMode() const;
@@ -155,13 +164,16 @@ class AdSdk {
 
   void Schedule(Ticks due, std::string name, std::function<void(AdSdkListener&)> notify,
                 std::function<void()> applyLocked = {});
-  void ScheduleShowOutcome(const std::string& placementId, ShowOutcome outcome, Ticks start, Ticks videoLength);
+  void ScheduleShowOutcome(const std::string& placementId, ShowOutcome outcome, Ticks start, Ticks videoLength,
+                           bool endsShowing);
   void FinishPresented(uint64_t session, const std::string& placementId, ShowOutcome outcome);
   void RestoreFreshStateLocked();
   bool HasDueLocked() const;
   bool CanDeliverLocked() const;
   bool OnWorkerThread() const;
   void WorkerLoop();
+  // Takes the first due callback and runs it without the lock; false when none is due.
+  bool DeliverNextLocked(std::unique_lock<std::mutex>& lock);
   static void Deliver(const Pending& pending, AdSdkListener& listener);
 
   mutable std::mutex mutex_;
@@ -176,8 +188,10 @@ class AdSdk {
   bool delivering_ = false;
   int resetsWaiting_ = 0;  // the worker starts no delivery while a Reset waits
   bool stopping_ = false;
+  bool deliveringInline_ = false;  // without threads: DeliverDue is running callbacks
   bool initialized_ = false;
   std::set<std::string> loaded_;
+  int showing_ = 0;  // adverts on the screen
   AdSdkListener* listener_ = nullptr;
   std::string gameId_;
   bool testMode_ = false;

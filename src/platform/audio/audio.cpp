@@ -72,7 +72,7 @@ bool AudioSource::Advance(double dt) {
 
 void Audio::Advance(double realDt) {
   std::erase_if(active_, [](const Ref<AudioSource>& s) { return !s || !s->playing_; });
-  if (paused_ || realDt <= 0) return;
+  if (paused() || realDt <= 0) return;
   // The observer may start or stop sources: walk a copy.
   const std::vector<Ref<AudioSource>> sources = active_;
   for (const Ref<AudioSource>& ref : sources) {
@@ -91,10 +91,14 @@ void Audio::Started(AudioSource& source) {
   Notify(AudioChange::Played, &source);
 }
 
-void Audio::SetPaused(bool paused) {
-  if (paused_ == paused) return;
-  paused_ = paused;
-  Notify(paused ? AudioChange::GlobalPause : AudioChange::GlobalResume, nullptr);
+void Audio::SetPaused(bool paused) { Change(paused_, paused); }
+
+void Audio::SetHeld(bool held) { Change(held_, held); }
+
+void Audio::Change(bool& flag, bool value) {
+  const bool before = paused();
+  flag = value;
+  if (paused() != before) Notify(paused() ? AudioChange::GlobalPause : AudioChange::GlobalResume, nullptr);
 }
 
 void Audio::SetVolume(float volume) { volume_ = mathf::Clamp01(volume); }

@@ -12,6 +12,11 @@
 // - Pause() holds one source (isPlaying false); UnPause() goes on from there.
 // - The global pause holds every source without changing isPlaying, and
 //   sources started during it wait for its end.
+// - Something outside the game that covers it (a full-screen advert) holds
+//   the sound as the global pause does; paused() reads true while either
+//   holds, and the game's own pause set meanwhile is kept for when the hold
+//   ends. The observer hears GlobalPause and GlobalResume when what paused()
+//   reads changes.
 // - playOnAwake starts the source each time it is enabled; a source that is
 //   disabled or switched off stops.
 
@@ -73,7 +78,8 @@ class Audio {
   void Advance(double realDt);
 
   void SetPaused(bool paused);
-  bool paused() const { return paused_; }
+  bool paused() const { return paused_ || held_; }
+  void SetHeld(bool held);
   // Overall loudness in [0, 1], for the observer; playback is unaffected.
   void SetVolume(float volume);
   float volume() const { return volume_; }
@@ -93,7 +99,10 @@ class Audio {
   void Notify(AudioChange change, AudioSource* source);
 
   World& world_;
+  void Change(bool& flag, bool value);
+
   bool paused_ = false;
+  bool held_ = false;
   float volume_ = 1;
   std::vector<Ref<AudioSource>> active_;
   Observer observer_;

@@ -14,6 +14,11 @@
 // - OnTriggerEnter / OnTriggerLeave / OnCollision: after each physics step.
 //   Like the phone engines, these reach every created component of an active
 //   object, enabled or not, so a component can switch itself on in response.
+//   The trigger events come through OnTriggerPairEnter / OnTriggerPairLeave,
+//   which also name this side's collider of the pair, so that an object with
+//   a trigger and a solid collider can tell something entering its volume
+//   from its solid collider entering another's; by default they call
+//   OnTriggerEnter / OnTriggerLeave with the other collider.
 // - OnFrame: once a frame while enabled and active.
 // - waiting routines resume after every OnFrame of the frame.
 // - OnLateFrame: after the routines.
@@ -100,6 +105,8 @@ class Component : public Object {
   virtual void OnPhysicsStep() {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerLeave(Collider&) {}
+  virtual void OnTriggerPairEnter(Collider& /*own*/, Collider& other) { OnTriggerEnter(other); }
+  virtual void OnTriggerPairLeave(Collider& /*own*/, Collider& other) { OnTriggerLeave(other); }
   virtual void OnCollision(const Collision&) {}
   virtual void OnFrame() {}
   virtual void OnLateFrame() {}

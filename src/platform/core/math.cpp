@@ -7,7 +7,6 @@ namespace platform {
 namespace {
 
 constexpr double kPiD = 3.14159265358979323846;
-constexpr double kDeg2RadD = kPiD / 180.0;
 constexpr double kRad2DegD = 180.0 / kPiD;
 
 // Double-precision helpers: the float API rounds once at the end.

@@ -18,13 +18,13 @@
 //   object that is not active in the hierarchy starts nothing.
 // - An exception escaping a routine is logged and ends that routine.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
+#include "platform/core/compat.h"
 #include "platform/core/handle.h"
 #include "platform/core/time.h"
 
@@ -48,7 +48,7 @@ struct RoutineWait {
 // routine that was started, inside its coroutine frame, so that resuming a
 // routine touches one small piece of memory.
 struct RoutineRecord {
-  std::coroutine_handle<> resumePoint;  // the innermost routine awaiting
+  coro::coroutine_handle<> resumePoint;  // the innermost routine awaiting
   RoutineWait wait;
   bool stopRequested = false;
   uint64_t id = 0;
@@ -69,28 +69,40 @@ class Routine {
  public:
   struct promise_type {
     RoutineRecord* record = nullptr;       // of the routine that was started
-    std::coroutine_handle<> continuation;  // the routine awaiting this one
+    coro::coroutine_handle<> continuation;  // the routine awaiting this one
     std::exception_ptr error;
     RoutineRecord self;                    // used when this one is started
+#if !KB_SYMMETRIC_TRANSFER
+    bool startedByAwait = false;  // running inside the awaiting routine's co_await
+#endif
 
     static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
     static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+#if KB_SYMMETRIC_TRANSFER
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
         if (auto next = h.promise().continuation) return next;
-        return std::noop_coroutine();
+        return coro::noop_coroutine();
       }
+#else
+      // Without tail calls the awaiting routine is resumed from here, unless
+      // it is still inside its own co_await, which then goes on by itself.
+      void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+        promise_type& promise = h.promise();
+        if (promise.continuation && !promise.startedByAwait) promise.continuation.resume();
+      }
+#endif
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using CoHandle = std::coroutine_handle<promise_type>;
+  using CoHandle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(CoHandle h) : handle_(h) {}
@@ -114,11 +126,24 @@ class Routine {
   struct Awaiter {
     CoHandle child;
     bool await_ready() { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(CoHandle parent) {
+#if KB_SYMMETRIC_TRANSFER
+    coro::coroutine_handle<> await_suspend(CoHandle parent) {
       child.promise().record = parent.promise().record;
       child.promise().continuation = parent;
       return child;
     }
+#else
+    // False: the child ended at once, and the parent goes on now.
+    bool await_suspend(CoHandle parent) {
+      promise_type& promise = child.promise();
+      promise.record = parent.promise().record;
+      promise.continuation = parent;
+      promise.startedByAwait = true;
+      child.resume();
+      promise.startedByAwait = false;
+      return !child.done();
+    }
+#endif
     void await_resume() {
       if (child && child.promise().error) std::rethrow_exception(child.promise().error);
     }
@@ -136,7 +161,7 @@ class Routine {
 namespace detail {
 // Waiting writes into the routine's record in place: no allocation, no call
 // into the world, which reads the record when the routine has suspended.
-inline RoutineWait& BeginWait(std::coroutine_handle<Routine::promise_type> h, RoutineWait::Kind kind) {
+inline RoutineWait& BeginWait(coro::coroutine_handle<Routine::promise_type> h, RoutineWait::Kind kind) {
   RoutineRecord& record = *h.promise().record;
   record.wait.kind = kind;
   record.resumePoint = h;
@@ -145,21 +170,21 @@ inline RoutineWait& BeginWait(std::coroutine_handle<Routine::promise_type> h, Ro
 
 struct NextFrameAwaiter {
   bool await_ready() const { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const { BeginWait(h, RoutineWait::Kind::NextFrame); }
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const { BeginWait(h, RoutineWait::Kind::NextFrame); }
   void await_resume() const {}
 };
 
 template <RoutineWait::Kind kKind> struct TimeAwaiter {
   double seconds = 0;
   bool await_ready() const { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const { BeginWait(h, kKind).until = seconds; }
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const { BeginWait(h, kKind).until = seconds; }
   void await_resume() const {}
 };
 
 struct ConditionAwaiter {
   std::function<bool()> condition;
   bool await_ready() const { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
     BeginWait(h, RoutineWait::Kind::Condition).condition = condition ? &condition : nullptr;
   }
   void await_resume() const {}

@@ -10,6 +10,10 @@
 //   endless.
 // - The game freezes with a time scale of 1e-9, never 0, so nothing divides by
 //   zero and scaled waits practically stand still.
+// - Something outside the game that covers it (a full-screen advert) holds
+//   the time: while held the scale reads and works as the freeze, 1e-9, and
+//   the scale the game sets meanwhile is kept for when the hold ends, so a
+//   game that was frozen stays frozen and one that ran runs on.
 // - Physics steps at a fixed 0.02 s of scaled time; inside a physics step
 //   deltaTime() is that fixed step. A frame runs at most kMaxPhysicsSteps of
 //   them and drops the scaled time beyond, as phone engines do: physics falls
@@ -26,9 +30,13 @@ class Time {
  public:
   static constexpr float kMaxTimeScale = 100;
   static constexpr int kMaxPhysicsSteps = 8;
+  static constexpr float kHeldTimeScale = 1e-9f;
 
-  float timeScale() const { return timeScale_; }
+  float timeScale() const { return held_ ? kHeldTimeScale : timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = std::isfinite(scale) ? std::clamp(scale, 0.0f, kMaxTimeScale) : 1; }
+
+  void SetHeld(bool held) { held_ = held; }
+  bool held() const { return held_; }
 
   float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -43,6 +51,7 @@ class Time {
  private:
   friend class World;
   float timeScale_ = 1;
+  bool held_ = false;
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
   double time_ = 0;

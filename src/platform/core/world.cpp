@@ -10,7 +10,19 @@
 namespace platform {
 namespace {
 World* currentWorld = nullptr;
+
+// Takes the entries of `queue` that are due by `now` out, in their order; the
+// others stay, in theirs. Every entry moves into a vector of its own, never
+// onto itself, which would leave a call empty with some standard libraries.
+template <class Entry>
+std::vector<Entry> TakeDue(std::vector<Entry>& queue, double now) {
+  std::vector<Entry> due, waiting;
+  for (Entry& entry : queue) (entry.due <= now ? due : waiting).push_back(std::move(entry));
+  queue = std::move(waiting);
+  return due;
 }
+
+}  // namespace
 
 World::World() {
   // A second world (a throwaway one that checks a scene file) does not take
@@ -56,7 +68,7 @@ double World::AdvanceTime(double realDeltaTime) {
   const float realFrame = static_cast<float>(std::min(realDeltaTime, double{std::numeric_limits<float>::max()}));
   time_.unscaledDeltaTime_ = realFrame;
   time_.realtime_ += realDeltaTime;
-  time_.deltaTime_ = std::min(realFrame, time_.maximumDeltaTime_) * time_.timeScale_;
+  time_.deltaTime_ = std::min(realFrame, time_.maximumDeltaTime_) * time_.timeScale();
   time_.time_ += time_.deltaTime_;
   time_.physicsAccumulator_ += time_.deltaTime_;
   return realDeltaTime;
@@ -363,13 +375,7 @@ void World::Destroy(Component* component) {
 void World::DestroyPending() {
   // Copy out what is due; destroy callbacks may ask for more destruction,
   // which then waits for the next frame.
-  std::vector<PendingDestroy> due;
-  auto keep = destroyQueue_.begin();
-  for (auto& entry : destroyQueue_) {
-    if (entry.due <= time_.time_) due.push_back(entry);
-    else *keep++ = entry;
-  }
-  destroyQueue_.erase(keep, destroyQueue_.end());
+  const std::vector<PendingDestroy> due = TakeDue(destroyQueue_, time_.time_);
   for (const PendingDestroy& entry : due) {
     Object* target = Object::Resolve(entry.target);
     if (!target) continue;
@@ -842,13 +848,7 @@ void World::CancelScheduledOf(Handle owner) {
 
 void World::RunScheduled() {
   // Due calls in the order they fall due; calls scheduled meanwhile wait.
-  std::vector<ScheduledCall> due;
-  auto keep = scheduled_.begin();
-  for (auto& call : scheduled_) {
-    if (call.due <= time_.time_) due.push_back(std::move(call));
-    else *keep++ = std::move(call);
-  }
-  scheduled_.erase(keep, scheduled_.end());
+  std::vector<ScheduledCall> due = TakeDue(scheduled_, time_.time_);
   std::stable_sort(due.begin(), due.end(), [](const ScheduledCall& a, const ScheduledCall& b) { return a.due < b.due; });
   for (ScheduledCall& call : due) {
     auto* owner = static_cast<Component*>(Object::Resolve(call.owner));

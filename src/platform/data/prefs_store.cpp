@@ -34,6 +34,22 @@ constexpr int kLookFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_
 constexpr int kBusyTimeoutMs = 2000;
 // How often a store running from memory tries its file again.
 constexpr std::chrono::seconds kRetryPeriod{1};
+// The browser gives SQLite no shared memory, which the write-ahead log needs:
+// there every commit goes through a rollback journal into the main file.
+#ifdef __EMSCRIPTEN__
+constexpr bool kWriteAheadLog = false;
+#else
+constexpr bool kWriteAheadLog = true;
+#endif
+
+std::function<void()>& WrittenListener() {
+  static std::function<void()> listener;
+  return listener;
+}
+
+void TellWritten() {
+  if (const auto& listener = WrittenListener()) listener();
+}
 
 // The files SQLite keeps beside a store while it works on it.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
@@ -444,6 +460,10 @@ class PrefsStore::Connection {
   // A read-only file stays in the journal mode it has.
   bool Configure(const std::string& location, Failure& failure) {
     if (readOnly()) return true;
+    if (!kWriteAheadLog) {
+      const std::optional<std::string> mode = QueryText("PRAGMA journal_mode = DELETE", failure);
+      return mode && Exec("PRAGMA synchronous = FULL", failure);
+    }
     const std::optional<std::string> mode = QueryText("PRAGMA journal_mode = WAL", failure);
     if (!mode) return false;
     if (*mode != "wal" && *mode != "memory") {
@@ -645,6 +665,7 @@ bool PrefsStore::Write(std::span<const Entry> entries) {
   }
   const Failure failure = connection_->Write(entries);
   if (failure.ok()) {
+    if (!file_.empty()) TellWritten();
     if (!heldFile_.empty()) TryTheFileAgain();
     return true;
   }
@@ -695,6 +716,7 @@ void PrefsStore::TakeTheHeldFile() {
   connection_ = std::move(file);
   file_ = std::move(heldFile_);
   heldFile_.clear();
+  TellWritten();
   Log::Info("prefs: writing to " + file_.string() + " again; everything kept in memory since is in it");
 }
 
@@ -718,6 +740,7 @@ bool PrefsStore::LandKeptChanges() {
   if (!connection_->Write(entries).ok()) return false;
   keptInMemory_.clear();
   keepsInMemory_ = false;
+  TellWritten();
   Log::Info("prefs: writing to " + file_.string() + " again; everything kept in memory since is in it");
   return true;
 }
@@ -732,5 +755,7 @@ void PrefsStore::Flush() {
       sqlite3_wal_checkpoint_v2(connection_->db(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (code != SQLITE_OK) Log::Warning("prefs: checkpoint failed: " + FailureOf(connection_->db(), code).message);
 }
+
+void PrefsStore::SetWrittenListener(std::function<void()> listener) { WrittenListener() = std::move(listener); }
 
 }  // namespace platform

@@ -9,7 +9,12 @@
 //   synchronous=NORMAL: a commit is in the log file once the call returns, so a
 //   crash of the process loses nothing written. A power cut or an operating
 //   system crash may lose the last commits, but never leaves the file damaged.
-//   Flush() folds the log back into the main file.
+//   Flush() folds the log back into the main file. The browser build, whose
+//   SQLite has no shared memory for the log, runs in journal_mode=DELETE with
+//   synchronous=FULL: a commit is in the main file once the call returns.
+// - A listener set with SetWrittenListener hears of every write that reached
+//   a file, once it has (the browser's front end then copies the file to the
+//   page's persistent storage).
 // - WriteGroup lands all its entries in one transaction, or none of them.
 //
 // Opening:
@@ -60,6 +65,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -137,6 +143,9 @@ class PrefsStore {
   // While the store runs from memory: tries the file again, at most once a
   // second and without waiting on a lock. Does nothing otherwise.
   void TryTheFileAgain();
+
+  // Main thread; an empty function removes the listener.
+  static void SetWrittenListener(std::function<void()> listener);
 
   // Where the store reads from; empty for a store in memory.
   const std::filesystem::path& file() const { return file_; }

@@ -41,6 +41,11 @@ Engine& Behaviour::engine() const { return static_cast<Engine&>(world()); }
 
 // ---- the frame ---------------------------------------------------------------
 
+void Engine::SetCovered(bool covered) {
+  time().SetHeld(covered);
+  audio_->SetHeld(covered);
+}
+
 void Engine::Frame(double realDeltaTime) {
   MakeCurrent();
   audio_->Advance(AdvanceTime(realDeltaTime));

@@ -67,6 +67,12 @@ class Engine : public World {
   // Quitting ends the main loop of whoever drives the frames.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // Something outside the game covers it (a full-screen advert): its time is
+  // held at the freeze and its sound paused until it is uncovered, when both
+  // are as the game left them (time.h, audio.h). Whoever drives the frames
+  // says so before each frame.
+  void SetCovered(bool covered);
+  bool covered() const { return time().held(); }
 
   // ---- scenes ------------------------------------------------------------
   void RegisterScene(std::string name, SceneBuilder builder);

@@ -948,10 +948,12 @@ void Physics::Deliver(const Event& e) {
     if (!self || !them) return;
     switch (e.kind) {
       case Event::Kind::Enter:
-        Notify(*self, e.slot[side], e.generation[side], [them](Component& c) { c.OnTriggerEnter(*them); });
+        Notify(*self, e.slot[side], e.generation[side],
+               [self, them](Component& c) { c.OnTriggerPairEnter(*self, *them); });
         break;
       case Event::Kind::Leave:
-        Notify(*self, e.slot[side], e.generation[side], [them](Component& c) { c.OnTriggerLeave(*them); });
+        Notify(*self, e.slot[side], e.generation[side],
+               [self, them](Component& c) { c.OnTriggerPairLeave(*self, *them); });
         break;
       case Event::Kind::Collision: {
         Collision hit;

@@ -39,7 +39,9 @@
 //   momentum along the normal is kept). Contact lasts while the two are closer
 //   than kContactSlop, so a body held against a wall collides once.
 // - Both sides hear every event: every created component of the collider's
-//   object and, when the body sits on a parent, of the body's object.
+//   object and, when the body sits on a parent, of the body's object. A
+//   trigger event names both colliders (Component::OnTriggerPairEnter), this
+//   side's first.
 // - Events of a step go out after all pushes, ordered by the colliders'
 //   registration slots (the order they were switched on, the slot of a
 //   collider switched off being reused), never by address or hash order.

@@ -35,12 +35,28 @@ std::tm LocalParts(std::chrono::sys_seconds instant) {
   return parts;
 }
 
-// The instant of local `parts`, letting the zone decide daylight saving.
-std::optional<std::chrono::sys_seconds> InstantOf(std::tm parts) {
-  parts.tm_isdst = -1;
+std::optional<std::chrono::sys_seconds> MakeTime(std::tm parts, int isDst) {
+  parts.tm_isdst = isDst;
   const std::time_t t = std::mktime(&parts);
   if (t == static_cast<std::time_t>(-1)) return std::nullopt;
   return std::chrono::sys_seconds{std::chrono::seconds{t}};
+}
+
+bool SameWallTime(const std::tm& a, const std::tm& b) {
+  return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
+         a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// The instant of local `parts`, letting the zone decide daylight saving. A
+// wall time that happens twice (the hour repeated when the clocks go back)
+// gives the later instant.
+std::optional<std::chrono::sys_seconds> InstantOf(std::tm parts) {
+  std::optional<std::chrono::sys_seconds> later;
+  for (const int isDst : {0, 1}) {
+    const std::optional<std::chrono::sys_seconds> instant = MakeTime(parts, isDst);
+    if (instant && SameWallTime(LocalParts(*instant), parts) && (!later || *instant > *later)) later = instant;
+  }
+  return later ? later : MakeTime(parts, -1);
 }
 
 // In whole seconds, which reach far beyond the clock's years without overflowing.

@@ -33,8 +33,10 @@ class Clock {
   // game keeps, and the time between any two, fits a TimePoint. Setting or
   // moving the clock past either end stops it there.
   static constexpr TimePoint kEarliest{std::chrono::sys_days{std::chrono::year{1970} / 1 / 1}};
+  // The last tick of 2200, whatever the system clock's tick (nanoseconds
+  // with libstdc++, microseconds with libc++).
   static constexpr TimePoint kLatest =
-      TimePoint{std::chrono::sys_days{std::chrono::year{2201} / 1 / 1}} - std::chrono::nanoseconds{1};
+      TimePoint{std::chrono::sys_days{std::chrono::year{2201} / 1 / 1}} - TimePoint::duration{1};
   static TimePoint Clamped(TimePoint instant) { return std::clamp(instant, kEarliest, kLatest); }
   // `from` moved by `seconds`, stopping at the ends; not-a-number moves nothing.
   static TimePoint Moved(TimePoint from, double seconds);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -29,12 +31,22 @@ OpenerSettings& Settings() {
 
 char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool HasAllowedScheme(std::string_view url) {
+constexpr size_t kLongestScheme = 32;
+
+bool IsSchemeCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+// The address's scheme in lower case ("mailto"), or none when it has none:
+// a letter, then letters, digits, "+", "-" or ".", up to the first colon.
+std::optional<std::string> SchemeOf(std::string_view url) {
   const size_t colon = url.find(':');
-  if (colon == std::string_view::npos) return false;
+  if (colon == std::string_view::npos || colon == 0 || colon > kLongestScheme) return std::nullopt;
   std::string scheme(url.substr(0, colon));
   std::transform(scheme.begin(), scheme.end(), scheme.begin(), ToLower);
-  return scheme == "http" || scheme == "https" || scheme == "market";
+  if (scheme[0] < 'a' || scheme[0] > 'z' || !std::all_of(scheme.begin(), scheme.end(), IsSchemeCharacter))
+    return std::nullopt;
+  return scheme;
 }
 
 bool HasControlCharacters(std::string_view url) {
@@ -44,6 +56,23 @@ bool HasControlCharacters(std::string_view url) {
   });
 }
 
+// Why `url` is not opened, or none when it may be.
+std::optional<std::string> RefusalOf(std::string_view url) {
+  if (url.empty()) return "an empty address";
+  if (HasControlCharacters(url)) return "an address with control characters";
+  const std::optional<std::string> scheme = SchemeOf(url);
+  if (!scheme) return "an address without a scheme";
+  if (*scheme == "http" || *scheme == "https" || *scheme == "market") return std::nullopt;
+  return "a \"" + *scheme + "\" address (only http, https and market addresses open)";
+}
+
+#ifdef __EMSCRIPTEN__
+// A page starts no programs: its front end sets an opener of its own.
+bool Launch(const std::string& program, std::string_view url) {
+  Log::Error("cannot run " + program + " to open " + std::string(url) + " in a browser page");
+  return false;
+}
+#else
 // Waits for the child on a thread of its own, so the caller never blocks and
 // no zombie is left behind.
 void ReapWhenDone(pid_t child) {
@@ -65,11 +94,15 @@ bool Launch(std::string program, std::string_view url) {
   ReapWhenDone(child);
   return true;
 }
+#endif
 
 }  // namespace
 
 bool OpenUrl(std::string_view url) {
-  if (!HasAllowedScheme(url) || HasControlCharacters(url)) return false;
+  if (const std::optional<std::string> refusal = RefusalOf(url)) {
+    Log::Warning("not opening " + *refusal);
+    return false;
+  }
   const OpenerSettings& settings = Settings();
   if (settings.opener) return settings.opener(url);
   return Launch(settings.program, url);

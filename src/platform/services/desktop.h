@@ -10,7 +10,10 @@ namespace platform {
 
 // Opens the address with the opener program, or hands it to the opener set by
 // SetUrlOpener. Only http:, https: and market: addresses without control
-// characters are accepted; anything else returns false and opens nothing.
+// characters are accepted; anything else returns false, opens nothing and
+// logs a warning saying why ("not opening a \"mailto\" address (only http,
+// https and market addresses open)"), naming the scheme but never the rest
+// of the address.
 // The program gets the address as its only argument, without a shell in
 // between, and is not waited for; it is reaped when it ends. Returns whether
 // the program could be started (or what the installed opener returned).

@@ -55,7 +55,7 @@
 
 namespace platform {
 
-class HttpWorker;
+class HttpNetwork;
 
 enum class HttpAnswers { RealNetwork, AlwaysSucceed, AlwaysFail };
 
@@ -92,7 +92,7 @@ class HttpRequest {
   HttpRequest& operator=(const HttpRequest&) = delete;
 
  private:
-  friend class HttpWorker;
+  friend class HttpNetwork;
   HttpRequest(std::string url, double timeoutSeconds, size_t maxBodyBytes);
   void Finish(long status, std::string body, std::string error);
   void Show();
