@@ -1,7 +1,8 @@
 // The desktop window's cost on this machine: 600 frames of the city in a
 // 1280x720 window, as fast as they come (no pacing), the engine's frame and
 // the front end's share (drawing the world and the interface, and showing
-// the picture) timed apart. Needs a display; under `make bench` without one
+// the picture) timed apart; once as shipped and once with the HUD's
+// mini-map switched off, so that the difference is what the map costs. Needs a display; under `make bench` without one
 // it is skipped. Run it on a virtual display with
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_window_bench
 
@@ -12,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "headless.h"
 #include "window/frontend.h"
@@ -45,14 +49,16 @@ class TimedHost : public runner::ScenarioHost {
   window::Frontend& frontend_;
 };
 
-void BM_CityInAWindow(benchmark::State& state) {
+void CityInAWindow(benchmark::State& state, bool miniMap) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     state.SkipWithError("no display: run it under xvfb-run");
     return;
   }
-  const fs::path folder = fs::temp_directory_path() / "kerbside-window-bench";
+  const fs::path folder = fs::temp_directory_path() / ("kerbside-window-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  std::ofstream(folder / "city.txt") << "scene city\nframes 60\nframes " << state.range(0) << "\n";
+  std::ofstream(folder / "city.txt") << "scene city\n"
+                                     << (miniMap ? "" : "active /Canvas/MiniMap no\n")
+                                     << "frames 60\nframes " << state.range(0) << "\n";
   runner::RunOptions options;
   options.content = KB_SOURCE_DIR "/content";
   options.prefs = folder / "prefs.db";
@@ -74,7 +80,10 @@ void BM_CityInAWindow(benchmark::State& state) {
   }
   fs::remove_all(folder);
 }
-BENCHMARK(BM_CityInAWindow)->Arg(600)->Iterations(1)->Unit(benchmark::kSecond);
+void BM_CityInAWindow(benchmark::State& state) { CityInAWindow(state, true); }
+void BM_CityInAWindowWithoutTheMiniMap(benchmark::State& state) { CityInAWindow(state, false); }
+BENCHMARK(BM_CityInAWindow)->Arg(600)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CityInAWindowWithoutTheMiniMap)->Arg(600)->Iterations(3)->Unit(benchmark::kSecond);
 
 }  // namespace
 
