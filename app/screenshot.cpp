@@ -139,7 +139,8 @@ void Fill(Picture& picture, float scale, const platform::DrawnElement& element, 
 
 // Blends a shape image's shapes into the picture, each a convex polygon in
 // the element's own axes from its centre.
-void FillShapes(Picture& picture, float scale, const platform::DrawnElement& element, const platform::ShapeImage& shapes) {
+void FillShapes(Picture& picture, float scale, const platform::DrawnElement& element,
+                const platform::ShapeImage& shapes) {
   const platform::Vec2 centre = element.drawnCentre();
   shapes.ForEachDrawn(element.rect.size * 0.5f, [&](std::span<const platform::Vec2> corners, platform::Color colour) {
     std::vector<platform::Vec2> drawn;
@@ -157,8 +158,10 @@ void FillShapes(Picture& picture, float scale, const platform::DrawnElement& ele
       area += a.x * b.y - a.y * b.x;
     }
     const float side = area < 0 ? -1.0f : 1.0f;
-    for (int y = std::max(0, static_cast<int>(lo.y * scale)); y < std::min(picture.height, static_cast<int>(hi.y * scale) + 1); ++y)
-      for (int x = std::max(0, static_cast<int>(lo.x * scale)); x < std::min(picture.width, static_cast<int>(hi.x * scale) + 1); ++x) {
+    const int top = std::min(picture.height, static_cast<int>(hi.y * scale) + 1);
+    const int right = std::min(picture.width, static_cast<int>(hi.x * scale) + 1);
+    for (int y = std::max(0, static_cast<int>(lo.y * scale)); y < top; ++y)
+      for (int x = std::max(0, static_cast<int>(lo.x * scale)); x < right; ++x) {
         const platform::Vec2 p{(x + 0.5f) / scale, (y + 0.5f) / scale};
         bool inside = true;
         for (size_t i = 0; i < drawn.size() && inside; ++i) {
@@ -173,8 +176,9 @@ void FillShapes(Picture& picture, float scale, const platform::DrawnElement& ele
 }  // namespace
 
 // The interface as laid out: every image as a filled rectangle in its
-// colour, every text as a bar in its colour, every shape image's shapes, at half the canvas size; each
-// turned about its pivot, a modal panel's backdrop over everything below it.
+// colour, every text as a bar in its colour, every shape image's shapes, at
+// half the canvas size; each turned about its pivot, a modal panel's
+// backdrop over everything below it.
 void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file) {
   platform::Vec2 screen{1280, 720};
   if (auto* canvas = engine.FindObjectOfType<platform::Canvas>()) screen = canvas->size;

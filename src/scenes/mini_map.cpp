@@ -119,7 +119,6 @@ void MiniMap::OnFirstFrame() {
     DrawLayers(*bigMapShapes);
     FitWholeCity(*bigMapShapes);
   }
-  drawn_ = true;
 }
 
 void MiniMap::OnFrame() {
@@ -129,10 +128,16 @@ void MiniMap::OnFrame() {
   const platform::GameObject* car = FindDrivenCar(engine());
   if (!car) return;
   const Vec3 at = car->transform().position();
+  const Vec2 carAt{at.x, at.z};
   const float heading = HeadingOf(car->transform());
-  if (map) ShowOn({map.get(), carIcon.get(), markParent.get(), &pool_}, {at.x, at.z}, heading, !northUp);
+  if (platform::ShapeImage* mini = map.get()) {
+    mini->viewCentre = carAt;
+    mini->viewAngle = northUp ? 0 : heading;  // turned so that the car heads up
+    mini->viewScale = mini->transform().rectSize().x * 0.5f / range;
+    ShowOn({mini, carIcon.get(), markParent.get(), &pool_}, carAt, heading);
+  }
   if (bigMapOpen() && bigMapShapes)
-    ShowOn({bigMapShapes.get(), bigMapCar.get(), bigMapMarks.get(), &bigPool_}, {at.x, at.z}, heading, false);
+    ShowOn({bigMapShapes.get(), bigMapCar.get(), bigMapMarks.get(), &bigPool_}, carAt, heading);
 }
 
 void MiniMap::OnBtnOpenMap() {
@@ -204,14 +209,9 @@ void MiniMap::FindMarked() {
   }
 }
 
-void MiniMap::ShowOn(const View& view, Vec2 carAt, float heading, bool turnWithCar) {
+void MiniMap::ShowOn(const View& view, Vec2 carAt, float heading) {
   platform::ShapeImage& shapes = *view.shapes;
   const Vec2 half = shapes.transform().rectSize() * 0.5f;
-  if (view.pool == &pool_) {
-    shapes.viewCentre = carAt;
-    shapes.viewAngle = turnWithCar ? heading : 0;
-    shapes.viewScale = half.x / range;
-  }
   if (view.car) {
     const Vec2 drawnAt = shapes.ToWidget(carAt);
     view.car->SetAnchoredPosition(drawnAt);
@@ -243,7 +243,8 @@ void MiniMap::ShowOn(const View& view, Vec2 carAt, float heading, bool turnWithC
     if (platform::Transform* pointer = mark->transform().Find("Pointer")) {
       pointer->gameObject().SetActive(!inside);
       // Outwards, towards the point: the pointer's picture points up.
-      if (!inside) pointer->SetLocalRotation(platform::Quat::Euler(0, 0, -std::atan2(w.x, w.y) * platform::mathf::kRad2Deg));
+      const float outwards = std::atan2(w.x, w.y) * platform::mathf::kRad2Deg;  // clockwise from up
+      if (!inside) pointer->SetLocalRotation(platform::Quat::Euler(0, 0, -outwards));
     }
     mark->SetActive(true);
   }

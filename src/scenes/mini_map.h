@@ -20,8 +20,9 @@
 // Marks: every point of `markGroups` that the player can drive into now,
 // each in its group's colour: a direct child of the group's root that is
 // active, carries a trigger cube (a CheckCube on it or below it; any child
-// counts for a group that is not pointsOnly) and whose cube has not fired. So the mission points show while no mission runs, a mission's
-// goals while it runs (every parcel and checkpoint not yet passed, the
+// counts for a group that is not pointsOnly) and whose cube has not fired.
+// So the mission points show while no mission runs, a mission's goals
+// while it runs (every parcel and checkpoint not yet passed, the
 // place to go next), and a passed goal's mark goes. A numbered group labels
 // its marks (their child "Label") with the point's place among the root's
 // children, from 1. Marks are copies of `markTemplate` under `markParent`,
@@ -109,7 +110,8 @@ class MiniMap : public platform::Behaviour {
   void DrawLayers(platform::ShapeImage& shapes) const;
   void FitWholeCity(platform::ShapeImage& shapes) const;
   void FindMarked();
-  void ShowOn(const View& view, platform::Vec2 carAt, float heading, bool turnWithCar);
+  // The car's arrow and the marks on a map whose view is set.
+  void ShowOn(const View& view, platform::Vec2 carAt, float heading);
   platform::GameObject* MarkAt(std::vector<platform::Ref<platform::GameObject>>& pool, platform::Transform& parent,
                                size_t index);
   void PauseOrResume();
@@ -118,7 +120,6 @@ class MiniMap : public platform::Behaviour {
   std::vector<platform::Ref<platform::GameObject>> bigPool_;  // marks of the larger map
   std::vector<std::string> labels_;                           // of the marked points
   std::vector<platform::Color> colours_;
-  bool drawn_ = false;
 };
 
 }  // namespace game

@@ -186,7 +186,7 @@ class DriveHost : public runner::ScenarioHost {
     const float kmh = controller ? controller->speedKmh() : 0;
     if (o_.trace && driven % 30 == 0)
       std::cerr << "  " << static_cast<double>(driven) / 60 << " s: at " << at.x << ", " << at.z << ", " << kmh
-                << " km/h" << (frozen ? ", frozen" : "") << " gas " << (controller ? controller->gasInput : 0) << " top " << (controller ? controller->TopSpeedKmh : 0) << " brake " << (controller ? controller->brakeInput : 0) << "\n";
+                << " km/h" << (frozen ? ", frozen" : "") << "\n";
     if (frozen) return;
     Vec3 forward = car->transform().forward();
     forward.y = 0;
