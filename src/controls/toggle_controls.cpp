@@ -34,14 +34,26 @@ void ToggleControls::OnFirstFrame() {
     if (platform::Toggle* toggle = toggles[static_cast<size_t>(std::clamp(type, 0, last))].get()) toggle->SetIsOn(true);
   }
   SetControlType(type);
+  if (!toggles.empty()) ShowOnlyOn(std::clamp(type, 0, static_cast<int>(toggles.size()) - 1));
   const platform::Ref<ToggleControls> self(this);
   for (size_t i = 0; i < toggles.size(); ++i) {
     if (!toggles[i]) continue;
     const int scheme = static_cast<int>(i);
+    // The schemes are one choice, like radio buttons: a tap on any toggle
+    // chooses its scheme (one that is lit already stays lit) and switches the
+    // others off.
     toggles[i]->onValueChanged.AddListener([self, scheme](bool on) {
-      if (on && self) self->SetControlType(scheme);
+      if (!self) return;
+      if (on || CurrentControlType() != scheme) self->SetControlType(scheme);
+      self->ShowOnlyOn(scheme);
     });
   }
+}
+
+void ToggleControls::ShowOnlyOn(int index) {
+  for (size_t i = 0; i < toggles.size(); ++i)
+    if (platform::Toggle* toggle = toggles[i].get(); toggle && toggle->isOn != (static_cast<int>(i) == index))
+      toggle->SetIsOnWithoutNotify(static_cast<int>(i) == index);
 }
 
 void ToggleControls::SetVehicleScheme(int type) {

@@ -36,6 +36,10 @@ class ToggleControls : public platform::Behaviour {
 
   void OnCreated() override;
   void OnFirstFrame() override;
+
+ private:
+  // Switches the toggle at `index` on and every other one off, without a word.
+  void ShowOnlyOn(int index);
 };
 
 }  // namespace game

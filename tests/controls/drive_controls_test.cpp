@@ -227,11 +227,21 @@ TEST_F(DriveControlsTest, ChoosingASchemeStoresItAndRearrangesThePanel) {
   ExpectHome();
   ExpectShown(true, false);
 
-  // Switching a toggle off chooses nothing.
-  Click(&toggles[0]->gameObject());
+  // The schemes are one choice: only the chosen toggle is on, and tapping
+  // it again neither switches it off nor chooses anything else.
   EXPECT_FALSE(toggles[0]->isOn);
+  EXPECT_FALSE(toggles[1]->isOn);
+  EXPECT_TRUE(toggles[2]->isOn);
+  Click(&toggles[2]->gameObject());
+  EXPECT_TRUE(toggles[2]->isOn);
   EXPECT_EQ(platform::PrefsStore::Current().ReadInt("car_control_type", -1), 2);
   EXPECT_EQ(Settings().controlScheme, Scheme::SteeringWheel);
+
+  // One tap on an earlier choice takes it again.
+  Click(&toggles[1]->gameObject());
+  EXPECT_EQ(platform::PrefsStore::Current().ReadInt("car_control_type", -1), 1);
+  EXPECT_EQ(Settings().controlScheme, Scheme::Arrows);
+  EXPECT_FALSE(toggles[2]->isOn);
 }
 
 TEST_F(DriveControlsTest, TheTogglesAreCollectedInHierarchyOrderInactiveOnesIncluded) {
