@@ -85,6 +85,23 @@ TEST_F(ShapeImageTest, AnEllipseCutsShapesToTheRoundEdge) {
   EXPECT_NEAR(rim.y, 0, 1e-4);
 }
 
+TEST_F(ShapeImageTest, TheEdgeIsABandInsideItDrawnOverTheShapes) {
+  shapes->AddBox({0, 0}, {500, 500}, 0, Color::White());
+  shapes->edgeColor = {1, 0, 0, 1};
+  shapes->edgeWidth = 5;
+  const std::vector<Drawn> drawn = Draw();
+  ASSERT_EQ(drawn.size(), 5u);
+  float band = 0;
+  for (size_t i = 1; i < drawn.size(); ++i) {
+    EXPECT_EQ(drawn[i].colour.r, 1);
+    EXPECT_EQ(drawn[i].colour.g, 0);
+    band += Area(drawn[i].corners);
+  }
+  EXPECT_NEAR(band, 200 * 100 - 190 * 90, 0.01);
+  shapes->clip = ShapeClip::Ellipse;
+  EXPECT_EQ(Draw().size(), 1u + ShapeImage::kEllipseCorners);
+}
+
 TEST_F(ShapeImageTest, ShapesTakeTheWidgetsColourAndOpacity) {
   shapes->color = {1, 1, 0.5f, 1};
   shapes->gameObject().AddComponent<platform::GroupOpacity>()->alpha = 0.5f;

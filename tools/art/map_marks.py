@@ -1,9 +1,9 @@
 """The map's pictures: the car's arrow at the centre of the map, the marks
-of the places to go, the pointer a mark shows on the map's rim, the round
-frame of the mini-map and the map icon.
+of the places to go, the pointer a mark shows on the map's rim and the map
+icon. (The mini-map's round rim is drawn by its ShapeImage's edge.)
 
 The marks are white so that each Image tints them (mission points and
-goals in their own colours); the arrow and the frame keep their colours.
+goals in their own colours); the arrow keeps its colours.
 """
 
 from art_kit import Canvas, Picture
@@ -12,8 +12,6 @@ SIZE = 128
 WHITE = (255, 255, 255, 255)
 DARK = (20, 24, 30, 255)
 CAR_YELLOW = (255, 214, 64, 255)
-FRAME = (235, 238, 242, 255)
-FRAME_SHADOW = (20, 24, 30, 200)
 
 
 def car_arrow():
@@ -42,14 +40,6 @@ def pointer():
     return c.finish()
 
 
-def frame():
-    """The mini-map's round rim: a light ring with a dark edge, clear inside and out."""
-    c = Canvas(256, 256)
-    c.circle(128, 128, 126, outline=FRAME_SHADOW, width=4)
-    c.circle(128, 128, 122, outline=FRAME, width=7)
-    return c.finish()
-
-
 def map_icon():
     c = Canvas(SIZE, SIZE)
     c.icon("map", SIZE / 2, SIZE / 2, SIZE, WHITE)
@@ -60,6 +50,5 @@ PICTURES = [
     Picture("map_car", car_arrow),
     Picture("map_mark", mark),
     Picture("map_pointer", pointer),
-    Picture("map_frame", frame),
     Picture("icon_map", map_icon),
 ]

@@ -49,6 +49,8 @@ void ShapeImage::Describe(TypeBuilder<ShapeImage>& t) {
   t.Setting("viewCentre", &ShapeImage::viewCentre);
   t.Setting("viewAngle", &ShapeImage::viewAngle, Range::Between(-100000, 100000));
   t.Setting("viewScale", &ShapeImage::viewScale, Range::Above(0, 100000));
+  t.Setting("edgeColor", &ShapeImage::edgeColor);
+  t.Setting("edgeWidth", &ShapeImage::edgeWidth, Range::Between(0, kMostInterfaceSize));
   t.Readable("shapeCount", [](const ShapeImage& s) { return static_cast<int>(s.shapeCount()); });
 }
 
@@ -114,15 +116,18 @@ Vec2 ShapeImage::OnEdge(Vec2 widget, Vec2 half, float margin) const {
   return widget * scale;
 }
 
-void ShapeImage::ForEachDrawn(Vec2 half, const DrawnShape& draw) const {
-  if (shapes_.empty() || half.x <= 0 || half.y <= 0) return;
-  const Color tint = drawnColor();
+// The edge's corners, counter-clockwise, of a widget of half size `half`.
+std::vector<Vec2> ShapeImage::EdgeCorners(Vec2 half) const {
+  if (clip == ShapeClip::Rectangle) return {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
   std::vector<Vec2> edge;
-  if (clip == ShapeClip::Rectangle) {
-    edge = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
-  } else {
-    for (const Vec2 unit : UnitCircle()) edge.push_back({unit.x * half.x, unit.y * half.y});
-  }
+  for (const Vec2 unit : UnitCircle()) edge.push_back({unit.x * half.x, unit.y * half.y});
+  return edge;
+}
+
+void ShapeImage::ForEachDrawn(Vec2 half, const DrawnShape& draw) const {
+  if (half.x <= 0 || half.y <= 0) return;
+  const Color tint = drawnColor();
+  const std::vector<Vec2> edge = EdgeCorners(half);
   const float a = viewAngle * mathf::kDeg2Rad;
   const float c = std::cos(a) * viewScale, s = std::sin(a) * viewScale;
   std::vector<Vec2> polygon, scratch;
@@ -146,6 +151,19 @@ void ShapeImage::ForEachDrawn(Vec2 half, const DrawnShape& draw) const {
     if (!inside) ClipTo(edge, polygon, scratch);
     if (polygon.size() < 3) continue;
     draw(polygon, {shape.colour.r * tint.r, shape.colour.g * tint.g, shape.colour.b * tint.b, shape.colour.a * tint.a});
+  }
+  DrawEdge(half, edge, tint, draw);
+}
+
+void ShapeImage::DrawEdge(Vec2 half, const std::vector<Vec2>& outer, Color tint, const DrawnShape& draw) const {
+  const float width = std::min({edgeWidth, half.x, half.y});
+  if (edgeColor.a <= 0 || width <= 0) return;
+  const std::vector<Vec2> inner = EdgeCorners({half.x - width, half.y - width});
+  const Color colour{edgeColor.r * tint.r, edgeColor.g * tint.g, edgeColor.b * tint.b, edgeColor.a * tint.a};
+  for (size_t i = 0; i < outer.size(); ++i) {
+    const size_t j = (i + 1) % outer.size();
+    const Vec2 piece[4] = {outer[i], outer[j], inner[j], inner[i]};
+    draw(piece, colour);
   }
 }
 

@@ -9,6 +9,9 @@
 //   (a round map).
 // - Each shape has its own colour, drawn times the widget's colour as drawn
 //   (so a group opacity fades them all); later shapes lie over earlier ones.
+// - With an edgeColor that shows and an edgeWidth above 0, a band of that
+//   width along the inside of the edge is drawn over the shapes (a round
+//   map's rim), as convex pieces like the shapes.
 // - The front ends draw what ForEachDrawn gives: every shape as the convex
 //   polygon left of it inside the edge, in widget units from its centre.
 //   Shapes wholly outside cost no more than the test that finds so.
@@ -37,6 +40,8 @@ class ShapeImage : public Graphic {
   Vec2 viewCentre{0, 0};
   float viewAngle = 0;  // degrees, counter-clockwise
   float viewScale = 1;  // widget units per unit of the shapes
+  Color edgeColor{0, 0, 0, 0};
+  float edgeWidth = 0;  // widget units
 
   void ClearShapes();
   // A convex polygon, its corners in order (either way round); fewer than
@@ -63,7 +68,7 @@ class ShapeImage : public Graphic {
 
   // Every shape as drawn in a widget of half size `half`: the part inside
   // the edge, as a convex polygon in widget units from the centre, with its
-  // colour times the widget's drawn colour.
+  // colour times the widget's drawn colour; then the edge's band, if any.
   using DrawnShape = std::function<void(std::span<const Vec2> corners, Color colour)>;
   void ForEachDrawn(Vec2 half, const DrawnShape& draw) const;
 
@@ -72,6 +77,8 @@ class ShapeImage : public Graphic {
     size_t first, count;
     Color colour;
   };
+  std::vector<Vec2> EdgeCorners(Vec2 half) const;
+  void DrawEdge(Vec2 half, const std::vector<Vec2>& outer, Color tint, const DrawnShape& draw) const;
   std::vector<Vec2> corners_;
   std::vector<Shape> shapes_;
   Vec2 boundsMin_{0, 0}, boundsMax_{0, 0};
