@@ -153,6 +153,7 @@ class DriveHost : public runner::ScenarioHost {
 
   std::string steps;
   long driven = 0;
+  bool reached = false;  // the drive ended as --until asks, not by the time limit
   Vec3 endedAt;
 
  private:
@@ -179,6 +180,7 @@ class DriveHost : public runner::ScenarioHost {
                        : o_.until == Options::Until::Frozen ? frozen
                                                             : car != firstCar_;
     if (ended || outOfTime) {
+      reached = ended;
       Finish(engine);
       return;
     }
@@ -391,5 +393,9 @@ int main(int argc, char** argv) {
   std::cout << driving.steps;
   std::cerr << "kerbside-drive: " << driving.driven << " frames (" << static_cast<double>(driving.driven) / 60
             << " s), the car ended at " << driving.endedAt.x << ", " << driving.endedAt.z << "\n";
+  if (!driving.reached) {
+    std::cerr << "kerbside-drive: the drive did not end as --until asks within " << o.seconds << " s\n";
+    return 1;
+  }
   return 0;
 }
