@@ -38,11 +38,16 @@ void MasterVolume::Boot(platform::Engine& engine) {
   object->AddComponent<MasterVolume>();
 }
 
-void MasterVolume::OnCreated() { Apply(engine().audio()); }
+void MasterVolume::OnCreated() { ApplyOnce(); }
 
 void MasterVolume::OnFrame() {
   if (engine().input().GetKeyDown(kMuteKey)) StoreMuted(!StoredMuted());
+  if (platform::PrefsStore::Current().writeCount() != appliedWrites_) ApplyOnce();
+}
+
+void MasterVolume::ApplyOnce() {
   Apply(engine().audio());
+  appliedWrites_ = platform::PrefsStore::Current().writeCount();
 }
 
 }  // namespace game

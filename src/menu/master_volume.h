@@ -4,13 +4,15 @@
 // - "MasterVolume" is an int from 0 to 100 (missing: 100; a value outside is
 //   taken at the nearer end), "Muted" an int, 1 muted (missing: 0).
 // - The audio's volume is MasterVolume / 100, or 0 while muted; it follows
-//   the store every frame, so a change from any panel (or a script's pref
-//   step) is heard at once.
+//   the store, read again in the frame after any write to it, so a change
+//   from any panel (or a script's pref step) is heard at once, and a frame
+//   without writes costs no read.
 // - M, in the frame it goes down, mutes or unmutes, in every scene.
 // Boot makes one object that lives through scene loads and carries this
 // component; the settings panels (SoundSettings) change the store through
 // the static operations here.
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/engine/behaviour.h"
@@ -43,6 +45,11 @@ class MasterVolume : public platform::Behaviour {
 
   void OnCreated() override;
   void OnFrame() override;
+
+ private:
+  // The store's write count when the audio last took its values.
+  void ApplyOnce();
+  uint64_t appliedWrites_ = 0;
 };
 
 }  // namespace game

@@ -370,3 +370,25 @@ TEST_F(PrefsStoreTest, CurrentStoreDefaultsToMemoryAndCanBeReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reader that keeps what it read asks the store again only when its count
+// moved: every write moves it, reads do not, and a store that replaces
+// another never shows the old one's count.
+TEST(PrefsStoreWriteCount, MovesWithEveryWriteAndNeverRepeatsAcrossStores) {
+  auto store = platform::PrefsStore::InMemory();
+  const uint64_t fresh = store->writeCount();
+  store->ReadInt("MasterVolume", 100);
+  EXPECT_EQ(store->writeCount(), fresh);
+  store->WriteInt("MasterVolume", 40);
+  const uint64_t once = store->writeCount();
+  EXPECT_NE(once, fresh);
+  store->WriteGroup({{"a", 1}, {"b", std::string_view("x")}});
+  EXPECT_NE(store->writeCount(), once);
+  auto replacement = platform::PrefsStore::InMemory();
+  EXPECT_NE(replacement->writeCount(), store->writeCount());
+  EXPECT_NE(replacement->writeCount(), fresh);
+}
+
+}  // namespace

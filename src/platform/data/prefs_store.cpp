@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -562,8 +563,17 @@ class PrefsStore::Opening {
   }
 };
 
+namespace {
+// One count for every store of the process, so that a store that replaces
+// another never shows the count a reader kept of the old one.
+uint64_t NextWriteCount() {
+  static std::atomic<uint64_t> count{0};
+  return ++count;
+}
+}  // namespace
+
 PrefsStore::PrefsStore(std::unique_ptr<Connection> connection, fs::path file)
-    : connection_(std::move(connection)), file_(std::move(file)) {}
+    : connection_(std::move(connection)), file_(std::move(file)), writes_(NextWriteCount()) {}
 
 PrefsStore::~PrefsStore() = default;
 
@@ -658,6 +668,7 @@ void PrefsStore::WriteString(std::string_view key, std::string_view value) {
 bool PrefsStore::WriteGroup(std::initializer_list<Entry> entries) { return Write({entries.begin(), entries.size()}); }
 
 bool PrefsStore::Write(std::span<const Entry> entries) {
+  writes_ = NextWriteCount();
   if (keepsInMemory_) {
     KeepInMemory(entries);
     TryTheFileAgain();

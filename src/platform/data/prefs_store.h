@@ -147,6 +147,11 @@ class PrefsStore {
   // Main thread; an empty function removes the listener.
   static void SetWrittenListener(std::function<void()> listener);
 
+  // Changes with every write, so that code keeping what it read (a setting
+  // applied every frame) knows when to read again without asking the file;
+  // no two stores of the process ever show the same count.
+  uint64_t writeCount() const { return writes_; }
+
   // Where the store reads from; empty for a store in memory.
   const std::filesystem::path& file() const { return file_; }
   // False while this run's changes stay in memory only.
@@ -168,6 +173,7 @@ class PrefsStore {
   std::unique_ptr<Connection> connection_;
   std::filesystem::path file_;
   bool keepsInMemory_ = false;
+  uint64_t writes_ = 0;
   std::map<std::string, Value, std::less<>> keptInMemory_;
   // A store in memory whose file another program held when it was opened.
   std::filesystem::path heldFile_;
