@@ -53,21 +53,34 @@ class TimedHost : public runner::ScenarioHost {
   window::Frontend& frontend_;
 };
 
-void CityInAWindow(benchmark::State& state, bool miniMap) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    state.SkipWithError("no display: run it under xvfb-run");
-    return;
-  }
-  const fs::path folder = fs::temp_directory_path() / ("kerbside-window-bench-" + std::to_string(::getpid()));
+bool HasDisplay(benchmark::State& state) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
+  state.SkipWithError("no display: run it under xvfb-run");
+  return false;
+}
+
+// The run of `script` on the shipped content, from a folder of its own.
+runner::RunOptions ScriptRun(const fs::path& folder, const std::string& script) {
   fs::create_directories(folder);
-  std::ofstream(folder / "city.txt") << "scene city\n"
-                                     << (miniMap ? "" : "active /Canvas/MiniMap no\n")
-                                     << "frames 60\nframes " << state.range(0) << "\n";
+  std::ofstream(folder / "city.txt") << script;
   runner::RunOptions options;
   options.content = KB_SOURCE_DIR "/content";
   options.prefs = folder / "prefs.db";
   options.script = folder / "city.txt";
   options.seed = 1;
+  return options;
+}
+
+fs::path Folder(const std::string& name) {
+  return fs::temp_directory_path() / ("kerbside-" + name + "-" + std::to_string(::getpid()));
+}
+
+void CityInAWindow(benchmark::State& state, bool miniMap) {
+  if (!HasDisplay(state)) return;
+  const fs::path folder = Folder("window-bench");
+  const runner::RunOptions options =
+      ScriptRun(folder, std::string("scene city\n") + (miniMap ? "" : "active /Canvas/MiniMap no\n") +
+                            "frames 60\nframes " + std::to_string(state.range(0)) + "\n");
   window::Frontend frontend({1280, 720}, options.content);
   // Summed over the iterations: one run alone varies with the machine's load.
   double engineSeconds = 0, frontendSeconds = 0, runSeconds = 0;
@@ -92,6 +105,7 @@ void CityInAWindow(benchmark::State& state, bool miniMap) {
   state.counters["frontend_share"] = frontendSeconds / (engineSeconds + frontendSeconds);
   fs::remove_all(folder);
 }
+
 // Frames with and without the mini-map, one after the other.
 class AlternatingHost : public runner::ScenarioHost {
  public:
@@ -120,18 +134,9 @@ class AlternatingHost : public runner::ScenarioHost {
 };
 
 void BM_MiniMapInAWindow(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    state.SkipWithError("no display: run it under xvfb-run");
-    return;
-  }
-  const fs::path folder = fs::temp_directory_path() / ("kerbside-map-bench-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  std::ofstream(folder / "city.txt") << "scene city\nframes " << state.range(0) << "\n";
-  runner::RunOptions options;
-  options.content = KB_SOURCE_DIR "/content";
-  options.prefs = folder / "prefs.db";
-  options.script = folder / "city.txt";
-  options.seed = 1;
+  if (!HasDisplay(state)) return;
+  const fs::path folder = Folder("map-bench");
+  const runner::RunOptions options = ScriptRun(folder, "scene city\nframes " + std::to_string(state.range(0)) + "\n");
   window::Frontend frontend({1280, 720}, options.content);
   double withMap = 0, withoutMap = 0;
   int framesWith = 0, framesWithout = 0;

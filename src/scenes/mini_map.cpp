@@ -111,7 +111,7 @@ std::string MiniMap::markNames() const {
   return names;
 }
 
-void MiniMap::OnEnabled() { northUp = StoredNorthUp(); }
+void MiniMap::OnCreated() { northUp = StoredNorthUp(); }
 
 void MiniMap::OnFirstFrame() {
   if (map) DrawLayers(*map);

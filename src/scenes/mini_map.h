@@ -15,7 +15,7 @@
 // to its edge along its width. `carIcon` at its centre shows the car's
 // heading. The map keeps north up when "MiniMapNorthUp" is 1, and turns with
 // the car otherwise (0, the default), so that the car heads up on it; read
-// when the map is enabled and changed with SetNorthUp.
+// when the map is created and changed with SetNorthUp.
 //
 // Marks: every point of `markGroups` that the player can drive into now,
 // each in its group's colour: a direct child of the group's root that is
@@ -96,7 +96,7 @@ class MiniMap : public platform::Behaviour {
   bool bigMapOpen() const;
   std::string markNames() const;
 
-  void OnEnabled() override;
+  void OnCreated() override;
   void OnFirstFrame() override;
   void OnFrame() override;
 
