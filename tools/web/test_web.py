@@ -8,9 +8,10 @@ player on a phone would:
   (a devicemotion event in the page) and the car's tilt input follows; a
   finger on the gas pedal makes the speed text rise; two thumbs drive at
   once (gas and the wheel); the back button pauses; in the garage free
-  coins are earned and a colour is opened by watching a video; the page is reloaded and the money is still there; the
-  phone is turned upright and the picture and the touches follow; a
-  screenshot of the menu shows its text.
+  coins are earned and a colour is opened by watching a video; the page is
+  reloaded and the money is still there; the phone is turned upright and
+  the picture and the touches follow; a screenshot of the menu shows its
+  text.
 
 It prints the download size, the time to the first frame and to the menu's
 first frame, and the frames a second on the menu and in free ride, and fails
