@@ -80,7 +80,7 @@ class Narration {
       scene_ = engine_.sceneName();
       Say("scene " + scene_);
     }
-    for (const std::string& line : news_.Take()) Say(line);
+    for (const std::string& line : news_.Take(engine_)) Say(line);
   }
 
  private:

@@ -38,7 +38,7 @@ struct RunOptions {
   bool firstSceneByDefault = false;
   // Tell on the output what a player would notice as the run goes, a line
   // each with the runner's time: the scene entered, and the game's news
-  // (money and fuel, see GameNews in scenario_hooks.h).
+  // (money, fuel and the mission clock, see GameNews in scenario_hooks.h).
   bool narrate = false;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/data/prefs_store.h"
 #include "platform/services/http.h"
 #include "scenes/player_money.h"
+#include "scenes/timer.h"
 
 namespace runner {
 
@@ -177,11 +178,23 @@ bool RunGameStep(platform::Engine&, const Step& step) {
   return RunFuelStep(step) || RunAdsStep(step) || RunWebStep(step) || RunMoneyStep(step);
 }
 
-std::vector<std::string> GameNews::Take() {
+std::vector<std::string> GameNews::Take(const platform::Engine& engine) {
   std::vector<std::string> lines;
   MoneyNews(lines);
   FuelNews(lines);
+  ClockNews(engine, lines);
   return lines;
+}
+
+void GameNews::ClockNews(const platform::Engine& engine, std::vector<std::string>& lines) {
+  const game::Timer* clock = engine.FindObjectOfType<game::Timer>();
+  const bool running = clock && clock->startTimer;
+  if (running == clockRunning_) return;
+  clockRunning_ = running;
+  if (running) lines.push_back("clock started at " + game::FormatClock(clock->timeLeft));
+  else if (clock && clock->timeLeft > 0)
+    lines.push_back("clock stopped with " + game::FormatClock(clock->timeLeft) + " s left");
+  else if (clock) lines.push_back("clock ran out");
 }
 
 void GameNews::MoneyNews(std::vector<std::string>& lines) {

@@ -50,20 +50,25 @@ bool RunGameStep(platform::Engine& engine, const Step& step);
 //   the first time it is seen there);
 // - "fuel below 3/4", "fuel below 1/2", "fuel below 1/4" as the tank falls
 //   past a quarter, "fuel empty" when it runs dry; "fuel above 1/4" and so on
-//   as it fills past one, "fuel full" when it is full again.
+//   as it fills past one, "fuel full" when it is full again;
+// - "clock started at 35.00" when the mission clock starts, "clock stopped
+//   with 12.85 s left" when it stops before the end (a mission won) and
+//   "clock ran out" when it reaches 0.
 // The tank is read without filling it the way the game's first read does,
 // so looking changes nothing; before the game has read it, it counts as the
 // full tank every run starts with.
 class GameNews {
  public:
-  std::vector<std::string> Take();
+  std::vector<std::string> Take(const platform::Engine& engine);
 
  private:
   void MoneyNews(std::vector<std::string>& lines);
   void FuelNews(std::vector<std::string>& lines);
+  void ClockNews(const platform::Engine& engine, std::vector<std::string>& lines);
 
   std::optional<int32_t> money_;
   float fuel_ = 1;
+  bool clockRunning_ = false;
 };
 
 }  // namespace runner

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <zlib.h>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/shape_image.h"
 #include "platform/ui/ui.h"
 
 namespace runner {
@@ -135,11 +137,48 @@ void Fill(Picture& picture, float scale, const platform::DrawnElement& element, 
     }
 }
 
+// Blends a shape image's shapes into the picture, each a convex polygon in
+// the element's own axes from its centre.
+void FillShapes(Picture& picture, float scale, const platform::DrawnElement& element,
+                const platform::ShapeImage& shapes) {
+  const platform::Vec2 centre = element.drawnCentre();
+  shapes.ForEachDrawn(element.rect.size * 0.5f, [&](std::span<const platform::Vec2> corners, platform::Color colour) {
+    std::vector<platform::Vec2> drawn;
+    platform::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const platform::Vec2 c : corners) {
+      const platform::Vec2 p = centre + element.axisX * c.x + element.axisY * c.y;
+      drawn.push_back(p);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    // Which way round the corners go on the screen.
+    float area = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const platform::Vec2 a = drawn[i], b = drawn[(i + 1) % drawn.size()];
+      area += a.x * b.y - a.y * b.x;
+    }
+    const float side = area < 0 ? -1.0f : 1.0f;
+    const int top = std::min(picture.height, static_cast<int>(hi.y * scale) + 1);
+    const int right = std::min(picture.width, static_cast<int>(hi.x * scale) + 1);
+    for (int y = std::max(0, static_cast<int>(lo.y * scale)); y < top; ++y)
+      for (int x = std::max(0, static_cast<int>(lo.x * scale)); x < right; ++x) {
+        const platform::Vec2 p{(x + 0.5f) / scale, (y + 0.5f) / scale};
+        bool inside = true;
+        for (size_t i = 0; i < drawn.size() && inside; ++i) {
+          const platform::Vec2 a = drawn[i], b = drawn[(i + 1) % drawn.size()];
+          inside = side * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) >= 0;
+        }
+        if (inside) picture.Blend(x, picture.height - 1 - y, colour);
+      }
+  });
+}
+
 }  // namespace
 
 // The interface as laid out: every image as a filled rectangle in its
-// colour, every text as a bar in its colour, at half the canvas size; each
-// turned about its pivot, a modal panel's backdrop over everything below it.
+// colour, every text as a bar in its colour, every shape image's shapes, at
+// half the canvas size; each turned about its pivot, a modal panel's
+// backdrop over everything below it.
 void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file) {
   platform::Vec2 screen{1280, 720};
   if (auto* canvas = engine.FindObjectOfType<platform::Canvas>()) screen = canvas->size;
@@ -151,6 +190,8 @@ void SaveScreenshot(platform::Engine& engine, const std::filesystem::path& file)
     if (element.backdrop.a > 0)
       for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) picture.Blend(x, y, element.backdrop);
+    if (auto* shapes = element.object->GetComponent<platform::ShapeImage>(); shapes && shapes->enabled())
+      FillShapes(picture, scale, element, *shapes);
     platform::Color colour{0, 0, 0, 0};
     bool text = false;
     if (auto* image = element.object->GetComponent<platform::Image>()) colour = image->drawnColor();

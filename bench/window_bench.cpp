@@ -7,6 +7,10 @@
 // - paced (BM_WindowPaced): each frame starts on the next 1/60 s tick, as
 //   on a 60 Hz display; the milliseconds each frame's work took, at the
 //   median, the 99th percentile and the worst, and how many passed 16.7 ms.
+// What the city's mini-map costs a frame is measured on its own by
+// BM_MiniMapInAWindow: the map on in every other frame and off in the
+// others, the two kinds of frame timed apart, so that the machine's load
+// weighs on both alike.
 // Needs a display; under `make bench` without one it is skipped. Run it on a
 // virtual display with
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_window_bench
@@ -24,7 +28,10 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "headless.h"
+#include "platform/core/game_object.h"
 #include "platform/engine/engine.h"
 #include "window/frontend.h"
 
@@ -82,19 +89,32 @@ double Percentile(std::vector<double> values, double share) {
   return values[at];
 }
 
-void Run(benchmark::State& state, const std::string& scene, bool paced) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    state.SkipWithError("no display: run it under xvfb-run");
-    return;
-  }
-  const fs::path folder = fs::temp_directory_path() / ("kerbside-window-bench-" + scene);
+bool HasDisplay(benchmark::State& state) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
+  state.SkipWithError("no display: run it under xvfb-run");
+  return false;
+}
+
+// The run of `script` on the shipped content, from a folder of its own.
+runner::RunOptions ScriptRun(const fs::path& folder, const std::string& script) {
   fs::create_directories(folder);
-  std::ofstream(folder / "drive.txt") << DriveScript(scene);
+  std::ofstream(folder / "drive.txt") << script;
   runner::RunOptions options;
   options.content = KB_SOURCE_DIR "/content";
   options.prefs = folder / "prefs.db";
   options.script = folder / "drive.txt";
   options.seed = 1;
+  return options;
+}
+
+fs::path Folder(const std::string& name) {
+  return fs::temp_directory_path() / ("kerbside-" + name + "-" + std::to_string(::getpid()));
+}
+
+void Run(benchmark::State& state, const std::string& scene, bool paced) {
+  if (!HasDisplay(state)) return;
+  const fs::path folder = Folder("window-bench-" + scene);
+  const runner::RunOptions options = ScriptRun(folder, DriveScript(scene));
   const char* quality = std::getenv("KB_QUALITY");
   window::Frontend frontend({1280, 720}, options.content,
                             quality && std::string(quality) == "low" ? window::Quality::Low : window::Quality::High);
@@ -118,6 +138,55 @@ void Run(benchmark::State& state, const std::string& scene, bool paced) {
   }
   fs::remove_all(folder);
 }
+
+// Frames with and without the mini-map, one after the other.
+class AlternatingHost : public runner::ScenarioHost {
+ public:
+  explicit AlternatingHost(window::Frontend& frontend) : frontend_(frontend) {}
+
+  void Frame(platform::Engine& engine, double dt) override {
+    platform::GameObject* map = engine.FindByPath("/Canvas/MiniMap");
+    const bool on = frames % 2 == 0;
+    if (map && frames >= kSettle) map->SetActive(on);
+    const auto start = Clock::now();
+    ScenarioHost::Frame(engine, dt);
+    frontend_.Draw(engine);
+    frontend_.Present();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (frames++ < kSettle) return;
+    (on ? withMap : withoutMap) += seconds;
+    ++(on ? framesWith : framesWithout);
+  }
+
+  double withMap = 0, withoutMap = 0;
+  int frames = 0, framesWith = 0, framesWithout = 0;
+
+ private:
+  window::Frontend& frontend_;
+};
+
+void BM_MiniMapInAWindow(benchmark::State& state) {
+  if (!HasDisplay(state)) return;
+  const fs::path folder = Folder("map-bench");
+  const runner::RunOptions options = ScriptRun(folder, "scene city\nframes " + std::to_string(state.range(0)) + "\n");
+  window::Frontend frontend({1280, 720}, options.content);
+  double withMap = 0, withoutMap = 0;
+  int framesWith = 0, framesWithout = 0;
+  for (auto _ : state) {
+    AlternatingHost host(frontend);
+    std::ostringstream out, err;
+    if (runner::RunScenario(options, host, out, err) != 0) state.SkipWithError(err.str().c_str());
+    withMap += host.withMap;
+    withoutMap += host.withoutMap;
+    framesWith += host.framesWith;
+    framesWithout += host.framesWithout;
+  }
+  state.counters["with_map_ms"] = 1000 * withMap / framesWith;
+  state.counters["without_map_ms"] = 1000 * withoutMap / framesWithout;
+  state.counters["map_ms"] = 1000 * (withMap / framesWith - withoutMap / framesWithout);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_MiniMapInAWindow)->Arg(1200)->Iterations(5)->Unit(benchmark::kSecond);
 
 void BM_WindowUnpaced(benchmark::State& state, const char* scene) { Run(state, scene, false); }
 void BM_WindowPaced(benchmark::State& state, const char* scene) { Run(state, scene, true); }

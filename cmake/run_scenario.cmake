@@ -1,8 +1,10 @@
 # Runs one scenario script through the headless runner with a fresh store and
 # checks the exit code. On its first lines a script may name its scene folder
-# with "# content: DIR" (relative to the script) and a text the runner must
-# print with "# says: TEXT". RUN_OPTIONS adds options to the run, SAYS a text
-# to look for from the command line.
+# with "# content: DIR" (relative to the script), a text the runner must
+# print with "# says: TEXT" and options of the run with "# run: OPTIONS"
+# (such as --narrate, whose lines then show in the test's output).
+# RUN_OPTIONS adds options to the run, SAYS a text to look for from the
+# command line.
 get_filename_component(script_dir ${SCRIPT} DIRECTORY)
 get_filename_component(script_name ${SCRIPT} NAME_WE)
 set(content ${CONTENT})
@@ -16,6 +18,9 @@ foreach(line ${head})
     set(content ${script_dir}/${CMAKE_MATCH_1})
   elseif(line MATCHES "^# says: (.+)$")
     set(says "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# run: (.+)$")
+    separate_arguments(script_options UNIX_COMMAND "${CMAKE_MATCH_1}")
+    list(APPEND RUN_OPTIONS ${script_options})
   endif()
 endforeach()
 string(RANDOM LENGTH 8 tag)

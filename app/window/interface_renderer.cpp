@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/shape_image.h"
 #include "platform/ui/ui.h"
 #include "window/pictures.h"
 #include "window/text_cache.h"
@@ -115,6 +117,27 @@ void InterfaceRenderer::AddImage(const platform::DrawnElement& element, const Pl
   AddQuad(placed, {-half.x, -half.y, -half.x + element.rect.size.x * fill, half.y}, {0, 1, fill, 0}, colour, texture);
 }
 
+void InterfaceRenderer::AddShapes(const platform::DrawnElement& element, const Placed& placed) {
+  const auto* shapes = element.object->GetComponent<platform::ShapeImage>();
+  if (!shapes || !shapes->enabled()) return;
+  const unsigned white = pictures_.White();
+  if (runs_.empty() || runs_.back().texture != white) runs_.push_back({white, vertices_.size(), 0});
+  shapes->ForEachDrawn(element.rect.size * 0.5f, [&](std::span<const Vec2> corners, platform::Color colour) {
+    if (colour.a <= 0) return;
+    auto corner = [&](Vec2 local) {
+      const Vec2 p = placed.centre + placed.axisX * local.x + placed.axisY * local.y;
+      vertices_.push_back({p.x, p.y, 0.5f, 0.5f, {colour.r, colour.g, colour.b, colour.a}});
+    };
+    // A fan from the first corner: the polygon is convex.
+    for (size_t i = 1; i + 1 < corners.size(); ++i) {
+      corner(corners[0]);
+      corner(corners[i]);
+      corner(corners[i + 1]);
+      runs_.back().count += 3;
+    }
+  });
+}
+
 void InterfaceRenderer::AddText(const platform::DrawnElement& element, const Placed& placed,
                                 const Letterbox& letterbox) {
   const auto* text = element.object->GetComponent<platform::Text>();
@@ -162,6 +185,7 @@ void InterfaceRenderer::Draw(platform::Engine& engine, const Letterbox& letterbo
     }
     const Placed placed{element.drawnCentre(), element.axisX, element.axisY};
     AddImage(element, placed);
+    AddShapes(element, placed);
     AddText(element, placed, letterbox);
   }
   Submit(letterbox);

@@ -17,6 +17,8 @@
 //   rectangle both ways, fitted into the rectangle as text_fit.h says and
 //   cut off at its edges when even that does not fit; an upright text sits
 //   on whole pixels, so its glyphs are as SDL2_ttf renders them.
+// - A shape image's shapes are drawn as flat polygons in their colours,
+//   cut off at its edge, under its text.
 // - Panels (what the window itself shows over the game, such as an advert)
 //   are drawn the same way: a quad in their colour, their text over it.
 
@@ -74,6 +76,7 @@ class InterfaceRenderer {
   };
 
   void AddImage(const platform::DrawnElement& element, const Placed& placed);
+  void AddShapes(const platform::DrawnElement& element, const Placed& placed);
   void AddText(const platform::DrawnElement& element, const Placed& placed, const Letterbox& letterbox);
   void AddText(const std::string& text, int fontSize, int smallestSize, platform::Color colour,
                const platform::ScreenRect& rect, Placed placed, const Letterbox& letterbox);

@@ -1,6 +1,7 @@
 #include "controls/mobile_buttons.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/fields.h"
 #include "controls/cockpit_support.h"
@@ -58,7 +59,11 @@ void MobileButtons::OnCreated() {
   originHandbrakeButton = MakeHomeMarker(handbrakeButton);
 }
 
-void MobileButtons::OnEnabled() { RefreshControllersUI(); }
+void MobileButtons::OnEnabled() {
+  leftKeyInput_ = 0;
+  rightKeyInput_ = 0;
+  RefreshControllersUI();
+}
 
 void MobileButtons::OnFrame() {
   gasInput = GetInput(gasButton);
@@ -82,8 +87,10 @@ void MobileButtons::AddKeys() {
   const float horizontal = platform::ReadKeyAxis(input, "Horizontal");
   gasInput = std::max(gasInput, vertical);
   brakeInput = std::max(brakeInput, -vertical);
-  leftInput = std::max(leftInput, -horizontal);
-  rightInput = std::max(rightInput, horizontal);
+  leftKeyInput_ = RampKey(leftKeyInput_, horizontal < 0, leftButton);
+  rightKeyInput_ = RampKey(rightKeyInput_, horizontal > 0, rightButton);
+  leftInput = std::max(leftInput, leftKeyInput_);
+  rightInput = std::max(rightInput, rightKeyInput_);
   if (input.GetKey(kHandbrakeKey)) handbrakeInput = 1;
   if (input.GetKey(kBoostKey)) NOSInput = kNosFactor;
   if (input.GetKeyDown(kCameraKey)) ChangeCamera();
@@ -105,6 +112,17 @@ void MobileButtons::AddPad() {
   if (input.GetKeyDown(pad::kY)) ChangeCamera();
 }
 
+float MobileButtons::RampKey(float input, bool held,
+                             const platform::Ref<platform::VehicleButtonControl>& arrow) const {
+  const float dt = world().time().deltaTime();
+  if (held) return platform::mathf::MoveTowards(input, 1, (arrow ? arrow->rampUp : kSteerRampUp) * dt);
+  return platform::mathf::MoveTowards(input, 0, (arrow ? arrow->rampDown : kSteerRampDown) * dt);
+}
+
+float MobileButtons::ArrowSteerShare(float speedKmh) {
+  return std::max(kLeastArrowShare, 1 - std::fabs(speedKmh) / kArrowShareSpeedKmh);
+}
+
 float MobileButtons::GetInput(const platform::Ref<platform::VehicleButtonControl>& button) {
   return button ? button->input : 0;
 }
@@ -113,7 +131,8 @@ void MobileButtons::ApplyTo(platform::VehicleController& car) const {
   car.gasInput = gasInput;
   car.brakeInput = brakeInput;
   // Not clamped: the drive controller limits what it uses.
-  car.steerInput = rightInput - leftInput + steeringWheelInput + gyroInput;
+  const float arrows = (rightInput - leftInput) * ArrowSteerShare(car.speedKmh());
+  car.steerInput = arrows + steeringWheelInput + gyroInput;
   car.handbrakeInput = handbrakeInput;
   car.boostInput = NOSInput;
 }

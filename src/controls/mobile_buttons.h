@@ -11,8 +11,11 @@
 // names as the engine's input spells them):
 // - the "Vertical" key axis (Up/W, Down/S): gas while pushed up, brake while
 //   pushed down; the "Horizontal" axis (Left/A, Right/D): the left and right
-//   arrows. Each input is the larger of its control's and its key's, so a
-//   key and its on-screen control held together count once;
+//   arrows, on the ramp of their on-screen arrow: a held key moves its input
+//   towards 1 by the arrow's rampUp per second and a released one back by
+//   its rampDown (kSteerRampUp and kSteerRampDown without an arrow), on
+//   scaled time. Each input is the larger of its control's and its key's,
+//   so a key and its on-screen control held together count once;
 // - Space holds the handbrake fully, Left Shift the boost fully;
 // - C, on the frame it goes down, switches the camera as the panel's camera
 //   button does.
@@ -23,6 +26,11 @@
 // every frame, so a paused game's menus answer the pad instead.
 // A panel that is switched off reads no keys, as it reads no controls, so
 // only the shown panel of a scene answers them.
+//
+// The arrows (buttons, keys, the pad's stick) reach the car scaled by the
+// car's ground speed, ArrowSteerShare: a full arrow turns the wheels fully while standing
+// and less the faster the car goes, so that a tap lines the car up instead
+// of throwing it round. The wheel and the tilt reach it as they are.
 
 #include <string_view>
 
@@ -45,6 +53,14 @@ class MobileButtons : public platform::Behaviour {
   static constexpr std::string_view kHandbrakeKey = "Space";
   static constexpr std::string_view kBoostKey = "Left Shift";
   static constexpr std::string_view kCameraKey = "C";
+  // The steering keys' ramp when the panel has no arrow to take it from.
+  static constexpr float kSteerRampUp = 5;
+  static constexpr float kSteerRampDown = 10;
+  // The arrows' share of full steering: max(kLeastArrowShare, 1 - speed /
+  // kArrowShareSpeedKmh), the speed the car's ground speed in km/h.
+  static constexpr float kLeastArrowShare = 0.35f;
+  static constexpr float kArrowShareSpeedKmh = 100;
+  static float ArrowSteerShare(float speedKmh);
 
   // Settings
   platform::Ref<platform::VehicleButtonControl> gasButton;
@@ -84,6 +100,8 @@ class MobileButtons : public platform::Behaviour {
  private:
   platform::VehicleSettings& Settings();
   void AddKeys();
+  // The steering key's input after this frame, on the ramp of `arrow`.
+  float RampKey(float input, bool held, const platform::Ref<platform::VehicleButtonControl>& arrow) const;
   void AddPad();
   platform::Ref<platform::Transform> MakeHomeMarker(const platform::Ref<platform::VehicleButtonControl>& button);
   void PlaceButtons(const platform::Ref<platform::Transform>& brakePlace,
@@ -91,6 +109,8 @@ class MobileButtons : public platform::Behaviour {
   void ShowSteering(bool wheel, bool arrows);
 
   platform::VehicleSettings* settings_ = nullptr;  // looked up on first use
+  float leftKeyInput_ = 0;
+  float rightKeyInput_ = 0;
 };
 
 }  // namespace game

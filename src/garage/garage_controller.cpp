@@ -41,6 +41,7 @@ void GarageController::Describe(platform::TypeBuilder<GarageController>& t) {
   t.Message("OnBtnBuyPart", &GarageController::OnBtnBuyPart);
   t.Message("PlayerBuyPart", &GarageController::PlayerBuyPart);
   t.Message("OnBtnFreeCoins", &GarageController::OnBtnFreeCoins);
+  t.Message("OnBtnWatchFreeCoins", &GarageController::OnBtnWatchFreeCoins);
   t.Message("FreeCoinsReward", &GarageController::FreeCoinsReward);
   t.Message("OnBtnUnlockColor", &GarageController::OnBtnUnlockColor);
   t.Message("OpenedRewardColor", &GarageController::OpenedRewardColor);
@@ -127,6 +128,16 @@ void GarageController::PlayerBuyPart() {
 
 void GarageController::OnBtnFreeCoins() {
   if (guiController) guiController->ShowDialogFreeCoins();
+}
+
+void GarageController::OnBtnWatchFreeCoins() {
+  if (!adsAdapter) return;
+  adsAdapter->ShowRewardAd([self = platform::Ref<GarageController>(this)](bool watched) {
+    GarageController* garage = self.get();
+    if (!garage) return;
+    if (watched) garage->FreeCoinsReward();
+    else garage->Show(&GarageGUIController::dialogNoVideo);
+  });
 }
 
 void GarageController::FreeCoinsReward() {

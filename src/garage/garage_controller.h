@@ -19,13 +19,21 @@
 //   on the stand first.
 // - PlayerBuyCar and PlayerBuyPart do not check the money: the dialogs that
 //   OnBtnBuy and OnBtnBuyPart open are the only gate.
+// - Free coins are earned by a rewarded video: the free-coins dialog's watch
+//   control (OnBtnWatchFreeCoins) asks the reward adapter for one, and
+//   FreeCoinsReward pays only when it answers that the video was watched to
+//   the end. No video to show: the no-video dialog says so, and nothing is
+//   paid; a video skipped or failed while showing never answers, so it pays
+//   nothing either.
 // - CheckInternetConnection is a waiting routine: called by name it starts as
 //   one. It opens the no-connection dialog when a GET of connectionTestUrl
 //   fails, the no-video dialog when it succeeds.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/reward_ads.h"
 #include "platform/engine/behaviour.h"
 #include "platform/core/fields.h"
 
@@ -53,6 +61,7 @@ class GarageController : public platform::Behaviour {
   platform::Ref<GarageGUIController> guiController;
   platform::Ref<PlayerMoney> money;
   platform::Ref<TuningController> tuningCtrl;
+  std::unique_ptr<IRewardAds> adsAdapter = std::make_unique<RewardAdsAdapter>();
 
   // Where a bought car is recorded: "Car1Open".
   static std::string CarOpenKey(int index);
@@ -65,6 +74,7 @@ class GarageController : public platform::Behaviour {
   void OnBtnBuyPart();
   void PlayerBuyPart();
   void OnBtnFreeCoins();
+  void OnBtnWatchFreeCoins();
   void FreeCoinsReward();
   void OnBtnUnlockColor();
   void OpenedRewardColor();

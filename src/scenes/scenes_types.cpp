@@ -4,6 +4,8 @@
 #include "scenes/floating_messages.h"
 #include "scenes/game_controller.h"
 #include "scenes/gui_controller.h"
+#include "scenes/mini_map.h"
+#include "scenes/mini_map_settings.h"
 #include "scenes/timer.h"
 
 namespace game {
@@ -14,6 +16,8 @@ void RegisterScenesTypes() {
   platform::RegisterType<GUIController>();
   platform::RegisterType<FloatingMessages>();
   platform::RegisterType<ExpandingMessages>();
+  platform::RegisterType<MiniMap>();
+  platform::RegisterType<MiniMapSettings>();
 }
 
 }  // namespace game

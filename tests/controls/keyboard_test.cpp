@@ -45,17 +45,19 @@ struct DrivingKey {
 
 class DrivingKeys : public KeyboardTest, public ::testing::WithParamInterface<DrivingKey> {};
 
+// The steering keys ramp up and down as their arrows do (a quarter of a
+// second each way here); the arrows turn the wheels less as the car speeds up.
 TEST_P(DrivingKeys, DriveTheCarFullyWhileHeldAndLetGoWhenReleased) {
   Load();
   for (const std::string& key : GetParam().keys) engine.input().SetKeyDown(key);
-  Frames(2);
+  Frames(20);
   EXPECT_FLOAT_EQ(Car().gasInput, GetParam().gas);
   EXPECT_FLOAT_EQ(Car().brakeInput, GetParam().brake);
-  EXPECT_FLOAT_EQ(Car().steerInput, GetParam().steer);
+  EXPECT_NEAR(Car().steerInput, GetParam().steer * game::MobileButtons::ArrowSteerShare(Car().speedKmh()), 0.02);
   EXPECT_FLOAT_EQ(Car().handbrakeInput, GetParam().handbrake);
   EXPECT_FLOAT_EQ(Car().boostInput, GetParam().boost);
   for (const std::string& key : GetParam().keys) engine.input().SetKeyUp(key);
-  Frames(2);
+  Frames(20);
   EXPECT_FLOAT_EQ(Car().gasInput, 0);
   EXPECT_FLOAT_EQ(Car().brakeInput, 0);
   EXPECT_FLOAT_EQ(Car().steerInput, 0);
@@ -84,7 +86,7 @@ TEST_F(KeyboardTest, AKeyAndItsOnScreenControlHeldTogetherCountOnce) {
   Hold("Left");
   Down(&left->gameObject(), 1);
   Frames(30);
-  EXPECT_FLOAT_EQ(Car().steerInput, -1);
+  EXPECT_FLOAT_EQ(buttons->leftInput, 1);
 }
 
 TEST_F(KeyboardTest, SteeringKeysAddToTheWheelInEveryScheme) {
@@ -93,8 +95,58 @@ TEST_F(KeyboardTest, SteeringKeysAddToTheWheelInEveryScheme) {
   wheel->SetEnabled(false);
   wheel->input = 0.25f;
   Hold("Right");
+  Frames(20);
   EXPECT_FLOAT_EQ(Car().steerInput, 1.25f);
   EXPECT_FLOAT_EQ(buttons->rightInput, 1);
+}
+
+TEST_F(KeyboardTest, SteeringKeysRampAsTheirArrowsDoInEveryScheme) {
+  Load();
+  right->rampUp = 5;
+  right->rampDown = 10;
+  for (int scheme : {game::ToggleControls::ARROWS, game::ToggleControls::STEERING_WHEEL}) {
+    chooser->SetControlType(scheme);
+    engine.input().SetKeyDown("Right");
+    Frames(6);
+    EXPECT_NEAR(buttons->rightInput, 0.5f, 0.01f) << scheme;
+    Frames(6);
+    EXPECT_FLOAT_EQ(buttons->rightInput, 1) << scheme;
+    engine.input().SetKeyUp("Right");
+    Frames(3);
+    EXPECT_NEAR(buttons->rightInput, 0.5f, 0.01f) << scheme;
+    Frames(3);
+    EXPECT_FLOAT_EQ(buttons->rightInput, 0) << scheme;
+  }
+  // Frozen, the ramp stands still.
+  engine.time().SetTimeScale(kFrozen);
+  engine.input().SetKeyDown("Right");
+  Frames(30);
+  EXPECT_NEAR(buttons->rightInput, 0, 1e-6);
+}
+
+// The arrows' share of full steering at the car's ground speed; the wheel's
+// input reaches the car whole.
+TEST_F(KeyboardTest, TheArrowsTurnTheWheelsLessTheFasterTheCarGoes) {
+  struct Case {
+    float kmh, share;
+  };
+  Load();
+  platform::RigidBody* body = Car().body();
+  body->isKinematic = true;
+  for (const Case c : {Case{0, 1}, Case{30, 0.7f}, Case{60, 0.4f}, Case{65, 0.35f}, Case{120, 0.35f}}) {
+    body->velocity = Car().transform().forward() * (c.kmh / 3.6f);
+    Hold("Right");
+    Frames(20);
+    EXPECT_NEAR(Car().steerInput, c.share, 0.001f) << c.kmh;
+    engine.input().SetKeyUp("Right");
+    chooser->SetControlType(game::ToggleControls::STEERING_WHEEL);
+    wheel->SetEnabled(false);
+    wheel->input = 0.5f;
+    Frames(20);
+    EXPECT_NEAR(Car().steerInput, 0.5f, 0.001f) << c.kmh;
+    wheel->input = 0;
+    chooser->SetControlType(game::ToggleControls::ARROWS);
+  }
 }
 
 TEST_F(KeyboardTest, AHiddenPanelReadsNoKeys) {

@@ -16,6 +16,7 @@
 #include "fuel_fixture.h"
 #include "platform/ui/ui.h"
 #include "platform/core/world.h"
+#include "support/fake_reward_ads.h"
 
 namespace {
 
@@ -49,25 +50,8 @@ TEST(FuelWarningText, TheSecondsLeftRoundedUp) {
     EXPECT_EQ(FuelHud::FormatWarnSeconds(c.seconds), c.shown) << c.seconds;
 }
 
-// Stands in for the rewarded videos: holds the request until the test answers.
-struct AdRequests {
-  int asked = 0;
-  game::IRewardAds::OnReward pending;
-  void Answer(bool rewarded) { std::exchange(pending, nullptr)(rewarded); }
-};
-
-class FakeRewardAds : public game::IRewardAds {
- public:
-  explicit FakeRewardAds(AdRequests& requests) : requests_(requests) {}
-  bool IsReady() override { return true; }
-  void ShowRewardAd(OnReward onReward) override {
-    ++requests_.asked;
-    requests_.pending = std::move(onReward);
-  }
-
- private:
-  AdRequests& requests_;
-};
+using testing_support::AdRequests;
+using testing_support::FakeRewardAds;
 
 class Hud : public FuelScene {
  protected:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "garage_fixture.h"
+#include "support/fake_reward_ads.h"
 
 namespace {
 
@@ -227,6 +228,23 @@ TEST_F(GarageControllerTest, FreeCoinsOpenTheirDialogAndPayTheReward) {
   garage->FreeCoinsReward();
   EXPECT_EQ(money->GetMoney(), 1250);
   EXPECT_EQ(TextOf(moneyTxt), "$ 1250");
+}
+
+// The dialog's watch control asks for a video; only one watched to the end pays.
+TEST_F(GarageControllerTest, FreeCoinsArePaidOnlyForAVideoWatchedToTheEnd) {
+  StoreMoney(250);
+  Enter();
+  testing_support::AdRequests requests;
+  garage->adsAdapter = std::make_unique<testing_support::FakeRewardAds>(requests);
+  garage->OnBtnWatchFreeCoins();
+  EXPECT_EQ(requests.asked, 1);
+  EXPECT_EQ(money->GetMoney(), 250);  // nothing before the video ends; skipped, it never answers
+  requests.Answer(true);
+  EXPECT_EQ(money->GetMoney(), 1250);
+  garage->OnBtnWatchFreeCoins();
+  requests.Answer(false);  // no video to show
+  EXPECT_EQ(money->GetMoney(), 1250);
+  EXPECT_TRUE(Shown(dialogNoVideo));
 }
 
 TEST_F(GarageControllerTest, OverlappingMoneyFlashesEndInTheNormalColour) {

@@ -1,6 +1,7 @@
-// The five mission points of the shipped city stand beside the roads: a car
-// driving along any lane of any road passes them all by, and each one opens
-// its own briefing when the car drives onto it. Points and roads are read
+// The five mission points of the shipped city stand at the kerb: a car
+// driving along any lane of any road passes them all by, each one opens its
+// own briefing when the car drives onto it, and none is so near a building
+// that the car would touch the wall on its way in. Points and roads are read
 // from the scene file, and the drives run through the headless runner.
 
 #include <gtest/gtest.h>
@@ -100,6 +101,8 @@ TEST(CityMissionPoints, DrivingAlongEveryLaneOfEveryRoadOpensNoPoint) {
   for (const Box& road : Roads(City())) {
     const bool northSouth = road.sizeZ > road.sizeX;
     const float length = northSouth ? road.sizeZ : road.sizeX;
+    // Heading along the road, as a car driving it does.
+    script += std::string("set /Cars/Car0#Transform.eulerAngles ") + (northSouth ? "[0, 0, 0]" : "[0, 90, 0]") + "\n";
     for (float lane : {-kLaneOffset, kLaneOffset})
       for (float along = -length / 2; along <= length / 2; along += kStep)
         script += northSouth ? Move(road.x + lane, road.z + along) : Move(road.x + along, road.z + lane);
@@ -131,6 +134,25 @@ TEST(CityMissionPoints, NoPointStandsInOrAgainstABuilding) {
       EXPECT_TRUE(apartX || apartZ) << "point at " << point.x << ", " << point.z << " and block at " << block.x
                                     << ", " << block.z;
     }
+}
+
+// The car touches a point while its wheels are still on the road: each point
+// reaches at least a metre over a road's kerb, so nobody squeezes between
+// kerb and wall to open a mission.
+TEST(CityMissionPoints, EveryPointReachesOverTheKerb) {
+  constexpr float kOverTheKerb = 1;
+  const Json city = City();
+  for (const Box& point : Points(city)) {
+    float most = 0;
+    for (const Box& road : Roads(city)) {
+      const float acrossX = std::min(point.x + point.sizeX / 2, road.x + road.sizeX / 2) -
+                            std::max(point.x - point.sizeX / 2, road.x - road.sizeX / 2);
+      const float acrossZ = std::min(point.z + point.sizeZ / 2, road.z + road.sizeZ / 2) -
+                            std::max(point.z - point.sizeZ / 2, road.z - road.sizeZ / 2);
+      if (acrossX > 0 && acrossZ > 0) most = std::max(most, std::min(acrossX, acrossZ));
+    }
+    EXPECT_GE(most, kOverTheKerb) << "point at " << point.x << ", " << point.z;
+  }
 }
 
 }  // namespace

@@ -142,7 +142,9 @@ TEST_F(Gamepad, ThePadDrivesFreeRideAndIsPickedUpWhenPluggedInAgain) {
       "expect field /Cars/Car0#VehicleController.speedKmh > 10\n"
       "frames 10\n"
       "expect field /Canvas/Controls#MobileButtons.rightInput == 1\n"
-      "expect field /Cars/Car0#VehicleController.steerInput == 1\n"
+      // Less than a full turn of the wheels at speed, as with the arrows.
+      "expect field /Cars/Car0#VehicleController.steerInput > 0.35\n"
+      "expect field /Cars/Car0#VehicleController.steerInput < 1\n"
       "frames 20\n"
       "expect field /Canvas/Controls#MobileButtons.gasInput == 0\n"
       "expect field /Canvas/Controls#MobileButtons.rightInput == 0\n"

@@ -27,7 +27,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 CONTENT = HERE.parents[1] / "content"
 FOLDERS = ("sprites", "textures")
 
-MODULES = ["hud_icons", "widgets", "gauges", "tuning_icons", "logo", "briefs", "textures", "city_textures"]
+MODULES = ["hud_icons", "widgets", "gauges", "tuning_icons", "logo", "briefs", "textures", "city_textures", "map_marks"]
 
 
 def all_pictures():

@@ -7,10 +7,11 @@ player on a phone would:
   touches go to free ride; the tilt scheme is chosen, the device is tilted
   (a devicemotion event in the page) and the car's tilt input follows; a
   finger on the gas pedal makes the speed text rise; two thumbs drive at
-  once (gas and the wheel); the back button pauses; in the garage free coins are taken and a colour is opened by
-  watching a video; the page is reloaded and the money is still there; the
-  phone is turned upright and the picture and the touches follow; a
-  screenshot of the menu shows its text.
+  once (gas and the wheel); the back button pauses; in the garage free
+  coins are earned and a colour is opened by watching a video; the page is
+  reloaded and the money is still there; the phone is turned upright and
+  the picture and the touches follow; a screenshot of the menu shows its
+  text.
 
 It prints the download size, the time to the first frame and to the menu's
 first frame, and the frames a second on the menu and in free ride, and fails
@@ -473,13 +474,14 @@ def run(folder, chromium, shots):
         player.tap("/Canvas/MenuPanel/Garage")
         player.wait_until("expect scene garage", 30)
 
-        step("free coins in the garage")
+        step("free coins in the garage, earned by watching a video to the end")
         money_before = int(player.number("expect pref money == -123456789")) if not player.holds(
             "expect nopref money") is True else 0
+        player.wait_until("expect field @AdsManager.isRewardedLoaded == true", 15)
         player.tap("/Canvas/BtnFreeCoins")
         player.wait_until("expect active /Canvas/DialogFreeCoins/BtnOk", 5)
         player.tap("/Canvas/DialogFreeCoins/BtnOk")
-        player.wait_until(f"expect pref money == {money_before + 1000}", 5)
+        player.wait_until(f"expect pref money == {money_before + 1000}", 20)
         money = money_before + 1000
 
         step("a colour opened by watching a video to the end")

@@ -5,6 +5,7 @@
 #include "platform/path/waypoint_mover.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
+#include "platform/ui/shape_image.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_types.h"
 
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
   RegisterType<GroupOpacity>();
   RegisterType<ModalPanel>();
   RegisterType<PointerRelay>();
+  RegisterType<ShapeImage>();
   RegisterType<RigidBody>();
   RegisterType<BoxCollider>();
   RegisterType<SphereCollider>();
