@@ -50,17 +50,12 @@ bool FootprintOf(const platform::GameObject& object, Footprint& out) {
   return true;
 }
 
+const std::string kNoLabel;
+
 // Degrees clockwise from north (world +z) of the object's heading.
 float HeadingOf(const platform::Transform& t) {
   const Vec3 forward = t.forward();
   return std::atan2(forward.x, forward.z) * platform::mathf::kRad2Deg;
-}
-
-// A point the car can drive into now: active, its cube (if any) armed.
-bool Drivable(const platform::GameObject& point) {
-  if (!point.activeInHierarchy()) return false;
-  const CheckCube* cube = point.GetComponentInChildren<CheckCube>();
-  return !cube || !cube->triggered;
 }
 
 }  // namespace
@@ -134,10 +129,10 @@ void MiniMap::OnFrame() {
     mini->viewCentre = carAt;
     mini->viewAngle = northUp ? 0 : heading;  // turned so that the car heads up
     mini->viewScale = mini->transform().rectSize().x * 0.5f / range;
-    ShowOn({mini, carIcon.get(), markParent.get(), &pool_}, carAt, heading);
+    ShowOn({mini, carIcon.get(), markParent.get(), &pool_, &shown_}, carAt, heading);
   }
   if (bigMapOpen() && bigMapShapes)
-    ShowOn({bigMapShapes.get(), bigMapCar.get(), bigMapMarks.get(), &bigPool_}, carAt, heading);
+    ShowOn({bigMapShapes.get(), bigMapCar.get(), bigMapMarks.get(), &bigPool_, &bigShown_}, carAt, heading);
 }
 
 void MiniMap::OnBtnOpenMap() {
@@ -200,7 +195,7 @@ void MiniMap::FindMarked() {
     for (int i = 0; i < t.childCount(); ++i) {
       platform::GameObject& point = t.GetChild(i)->gameObject();
       // A point is what carries a trigger cube; a mission's start area or its car is none.
-      if (group.pointsOnly && !point.GetComponentInChildren<CheckCube>(true)) continue;
+      if (group.pointsOnly && !IsPoint(point)) continue;
       if (!Drivable(point)) continue;
       marked.emplace_back(&point);
       labels_.push_back(group.numbered ? std::to_string(i + 1) : "");
@@ -209,8 +204,33 @@ void MiniMap::FindMarked() {
   }
 }
 
+bool MiniMap::SameAsShown(Shown& shown, const platform::ShapeImage& shapes, Vec2 carAt, float heading) const {
+  const Vec2 size = shapes.transform().rectSize();
+  bool same = shown.valid && shown.carAt == carAt && shown.heading == heading && shown.size == size &&
+              shown.viewCentre == shapes.viewCentre && shown.viewAngle == shapes.viewAngle &&
+              shown.viewScale == shapes.viewScale && shown.points.size() == marked.size();
+  for (size_t i = 0; same && i < marked.size(); ++i)
+    same = shown.points[i] == marked[i].get() && shown.at[i] == marked[i]->transform().position();
+  if (same) return true;
+  shown.valid = true;
+  shown.carAt = carAt;
+  shown.viewCentre = shapes.viewCentre;
+  shown.size = size;
+  shown.heading = heading;
+  shown.viewAngle = shapes.viewAngle;
+  shown.viewScale = shapes.viewScale;
+  shown.points.clear();
+  shown.at.clear();
+  for (const auto& point : marked) {
+    shown.points.push_back(point.get());
+    shown.at.push_back(point->transform().position());
+  }
+  return false;
+}
+
 void MiniMap::ShowOn(const View& view, Vec2 carAt, float heading) {
   platform::ShapeImage& shapes = *view.shapes;
+  if (SameAsShown(*view.shown, shapes, carAt, heading)) return;
   const Vec2 half = shapes.transform().rectSize() * 0.5f;
   if (view.car) {
     const Vec2 drawnAt = shapes.ToWidget(carAt);
@@ -220,47 +240,79 @@ void MiniMap::ShowOn(const View& view, Vec2 carAt, float heading) {
   }
   if (!view.marks) return;
   // The nearest mark lies on top: marks are drawn farthest first.
-  std::vector<size_t> order(marked.size());
-  std::vector<float> distance(marked.size());
+  order_.resize(marked.size());
+  distance_.resize(marked.size());
   for (size_t i = 0; i < marked.size(); ++i) {
-    order[i] = i;
+    order_[i] = i;
     const Vec3 p = marked[i]->transform().position();
-    distance[i] = (Vec2{p.x, p.z} - carAt).Length();
+    distance_[i] = (Vec2{p.x, p.z} - carAt).Length();
   }
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distance[a] > distance[b]; });
-  for (size_t k = 0; k < order.size(); ++k) {
-    const size_t i = order[k];
-    platform::GameObject* mark = MarkAt(*view.pool, *view.marks, k);
+  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return distance_[a] > distance_[b]; });
+  for (size_t k = 0; k < order_.size(); ++k) {
+    const size_t i = order_[k];
+    Mark* mark = MarkAt(*view.pool, *view.marks, k);
     if (!mark) return;
     const Vec3 p = marked[i]->transform().position();
     const Vec2 w = shapes.ToWidget({p.x, p.z});
     const bool inside = shapes.InsideEdge(w, half, kRimInset);
-    mark->transform().SetAnchoredPosition(inside ? w : shapes.OnEdge(w, half, kRimInset));
-    if (auto* image = mark->GetComponent<platform::Image>()) image->color = colours_[i];
+    mark->object->transform().SetAnchoredPosition(inside ? w : shapes.OnEdge(w, half, kRimInset));
+    if (platform::Image* image = mark->image.get()) image->color = colours_[i];
     // On the rim marks crowd together: only the ones on the map keep their number.
-    if (platform::Transform* label = mark->transform().Find("Label"))
-      if (auto* text = label->gameObject().GetComponent<platform::Text>()) text->text = inside ? labels_[i] : "";
-    if (platform::Transform* pointer = mark->transform().Find("Pointer")) {
+    if (platform::Text* label = mark->label.get()) {
+      const std::string& shown = inside ? labels_[i] : kNoLabel;
+      if (label->text != shown) label->text = shown;
+    }
+    if (platform::Transform* pointer = mark->pointer.get()) {
       pointer->gameObject().SetActive(!inside);
       // Outwards, towards the point: the pointer's picture points up.
       const float outwards = std::atan2(w.x, w.y) * platform::mathf::kRad2Deg;  // clockwise from up
       if (!inside) pointer->SetLocalRotation(platform::Quat::Euler(0, 0, -outwards));
     }
-    mark->SetActive(true);
+    mark->object->SetActive(true);
   }
   for (size_t i = marked.size(); i < view.pool->size(); ++i)
-    if (platform::GameObject* spare = (*view.pool)[i].get()) spare->SetActive(false);
+    if (platform::GameObject* spare = (*view.pool)[i].object.get()) spare->SetActive(false);
 }
 
-platform::GameObject* MiniMap::MarkAt(std::vector<platform::Ref<platform::GameObject>>& pool,
-                                      platform::Transform& parent, size_t index) {
+MiniMap::Mark* MiniMap::MarkAt(std::vector<Mark>& pool, platform::Transform& parent, size_t index) {
   while (pool.size() <= index) {
     if (!markTemplate) return nullptr;
-    platform::GameObject* mark = world().Instantiate(*markTemplate, &parent);
-    mark->SetName("Mark" + std::to_string(pool.size()));
-    pool.emplace_back(mark);
+    platform::GameObject* made = world().Instantiate(*markTemplate, &parent);
+    made->SetName("Mark" + std::to_string(pool.size()));
+    Mark mark{made, made->GetComponent<platform::Image>(), nullptr, nullptr};
+    if (platform::Transform* label = made->transform().Find("Label"))
+      mark.label = label->gameObject().GetComponent<platform::Text>();
+    if (platform::Transform* pointer = made->transform().Find("Pointer"))
+      mark.pointer = platform::Ref<platform::Transform>(pointer, made->handle());
+    pool.push_back(mark);
   }
-  return pool[index].get();
+  Mark& mark = pool[index];
+  return mark.object ? &mark : nullptr;
+}
+
+const MiniMap::PointCube& MiniMap::CubeOf(platform::GameObject& point) {
+  PointCube& known = cubes_[&point];
+  if (known.point.get() != &point) {  // new, or another object where a destroyed one was
+    std::vector<CheckCube*> cubes;
+    point.GetComponentsInChildren<CheckCube>(cubes, true);
+    known = {&point, cubes.empty() ? nullptr : cubes.front(), cubes.size() <= 1};
+  }
+  return known;
+}
+
+bool MiniMap::IsPoint(platform::GameObject& point) {
+  const PointCube& known = CubeOf(point);
+  if (!known.single) return point.GetComponentInChildren<CheckCube>(true) != nullptr;
+  return known.cube.get() != nullptr;
+}
+
+// A point the car can drive into now: active, its cube (if any) armed.
+bool MiniMap::Drivable(platform::GameObject& point) {
+  if (!point.activeInHierarchy()) return false;
+  const PointCube& known = CubeOf(point);
+  const CheckCube* cube = known.single ? known.cube.get() : point.GetComponentInChildren<CheckCube>();
+  if (cube && known.single && !cube->gameObject().activeInHierarchy()) cube = nullptr;
+  return !cube || !cube->triggered;
 }
 
 }  // namespace game

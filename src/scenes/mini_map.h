@@ -40,10 +40,13 @@
 // order, joined by ", "; `markCount`; `northUp`; `bigMapOpen`.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "missions/check_cube.h"
 #include "platform/engine/behaviour.h"
 #include "platform/ui/shape_image.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 
@@ -101,25 +104,55 @@ class MiniMap : public platform::Behaviour {
   void OnFrame() override;
 
  private:
+  // A mark made from `markTemplate`, with the parts that change found once.
+  struct Mark {
+    platform::Ref<platform::GameObject> object;
+    platform::Ref<platform::Image> image;
+    platform::Ref<platform::Text> label;
+    platform::Ref<platform::Transform> pointer;
+  };
+  // A point's trigger cube, looked for once: the map asks every frame.
+  struct PointCube {
+    platform::Ref<platform::GameObject> point;
+    platform::Ref<CheckCube> cube;
+    bool single = true;  // at most one cube below the point
+  };
+  // What a map showed last: it is placed again only when something moved.
+  struct Shown {
+    bool valid = false;
+    platform::Vec2 carAt, viewCentre, size;
+    float heading = 0, viewAngle = 0, viewScale = 0;
+    std::vector<const platform::GameObject*> points;
+    std::vector<platform::Vec3> at;
+  };
   struct View {
     platform::ShapeImage* shapes;
     platform::Transform* car;
     platform::Transform* marks;
-    std::vector<platform::Ref<platform::GameObject>>* pool;
+    std::vector<Mark>* pool;
+    Shown* shown;
   };
   void DrawLayers(platform::ShapeImage& shapes) const;
   void FitWholeCity(platform::ShapeImage& shapes) const;
   void FindMarked();
   // The car's arrow and the marks on a map whose view is set.
   void ShowOn(const View& view, platform::Vec2 carAt, float heading);
-  platform::GameObject* MarkAt(std::vector<platform::Ref<platform::GameObject>>& pool, platform::Transform& parent,
-                               size_t index);
+  // True when nothing the map shows moved since it was last placed; remembers it otherwise.
+  bool SameAsShown(Shown& shown, const platform::ShapeImage& shapes, platform::Vec2 carAt, float heading) const;
+  Mark* MarkAt(std::vector<Mark>& pool, platform::Transform& parent, size_t index);
+  const PointCube& CubeOf(platform::GameObject& point);
+  bool IsPoint(platform::GameObject& point);
+  bool Drivable(platform::GameObject& point);
   void PauseOrResume();
 
-  std::vector<platform::Ref<platform::GameObject>> pool_;     // marks of the mini-map
-  std::vector<platform::Ref<platform::GameObject>> bigPool_;  // marks of the larger map
-  std::vector<std::string> labels_;                           // of the marked points
+  std::vector<Mark> pool_;     // marks of the mini-map
+  std::vector<Mark> bigPool_;  // marks of the larger map
+  Shown shown_, bigShown_;
+  std::vector<std::string> labels_;  // of the marked points
   std::vector<platform::Color> colours_;
+  std::unordered_map<const platform::GameObject*, PointCube> cubes_;
+  std::vector<size_t> order_;     // of the marks, farthest first
+  std::vector<float> distance_;  // of the marked points from the car
 };
 
 }  // namespace game

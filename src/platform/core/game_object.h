@@ -6,8 +6,10 @@
 // and every parent is active. Objects are made and destroyed through the
 // World; destruction is a request applied at the end of the frame.
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -188,15 +190,31 @@ class GameObject final : public Object {
   template <class T> T* GetComponent() const {
     for (const auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = CastComponent<T>(c.get())) return t;
     return nullptr;
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        if (auto* t = CastComponent<T>(c.get())) found.push_back(t);
     return found;
+  }
+  // dynamic_cast, whose answer for a type of component is worked out once:
+  // a failed cast walks the whole class tree, and look-ups ask every frame.
+  template <class T> static T* CastComponent(Component* c) {
+    const uint32_t number = c->type().number;
+    if (number == 0 || number >= kKnownCasts) return dynamic_cast<T*>(c);
+    std::atomic<int8_t>& known = KnownCasts<T>::answers[number];
+    const int8_t answer = known.load(std::memory_order_relaxed);
+    if (answer < 0) return nullptr;
+    if (answer > 0) {
+      if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+      else return dynamic_cast<T*>(c);
+    }
+    T* cast = dynamic_cast<T*>(c);
+    known.store(cast ? 1 : -1, std::memory_order_relaxed);
+    return cast;
   }
   // Depth first, this object included; inactive objects only when asked.
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -222,6 +240,11 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Transform;
+  // For every type of component, whether it is a T: 0 not asked yet, 1 yes, -1 no.
+  static constexpr uint32_t kKnownCasts = 1024;
+  template <class T> struct KnownCasts {
+    static inline std::atomic<int8_t> answers[kKnownCasts];
+  };
 
   World& world_;
   std::string name_;

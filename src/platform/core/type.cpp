@@ -1,6 +1,7 @@
 #include "platform/core/type.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -175,6 +176,11 @@ Transform* PlacementOf(const Value& value) {
 std::map<std::string, const ComponentType*, std::less<>>& Registry() {
   static std::map<std::string, const ComponentType*, std::less<>> registry;
   return registry;
+}
+
+uint32_t NextTypeNumber() {
+  static std::atomic<uint32_t> last{0};
+  return ++last;
 }
 
 void RegisterTypeByName(const ComponentType& type) { Registry()[type.name] = &type; }

@@ -172,6 +172,8 @@ struct FieldInfo {
 struct ComponentType {
   std::string name;
   const ComponentType* base = nullptr;
+  // From 1, in the order the types were first described; 0 for none.
+  uint32_t number = 0;
   std::function<std::unique_ptr<Component>()> create;
   uint32_t callbacks = 0;
   std::vector<FieldInfo> fields;
@@ -357,6 +359,8 @@ template <class R> Value ResultValue(const R& result) {
 
 // Components are never const objects, so reading may call an operation that
 // is not marked const.
+uint32_t NextTypeNumber();
+
 template <class T> T& ReadTarget(const Component& c) { return const_cast<T&>(static_cast<const T&>(c)); }
 
 // After a class has described itself: its readable operations become
@@ -529,6 +533,7 @@ template <class T> const ComponentType& TypeOf() {
   static ComponentType type = [] {
     ComponentType t;
     t.name = std::string(T::kTypeName);
+    t.number = detail::NextTypeNumber();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       t.create = [] { return std::unique_ptr<Component>(new T()); };
     }
