@@ -195,8 +195,9 @@ void MiniMap::FindMarked() {
     for (int i = 0; i < t.childCount(); ++i) {
       platform::GameObject& point = t.GetChild(i)->gameObject();
       // A point is what carries a trigger cube; a mission's start area or its car is none.
-      if (group.pointsOnly && !IsPoint(point)) continue;
-      if (!Drivable(point)) continue;
+      const PointCube& known = CubeOf(point);
+      if (group.pointsOnly && !known.cube) continue;
+      if (!Drivable(point, known)) continue;
       marked.emplace_back(&point);
       labels_.push_back(group.numbered ? std::to_string(i + 1) : "");
       colours_.push_back(group.color);
@@ -300,16 +301,9 @@ const MiniMap::PointCube& MiniMap::CubeOf(platform::GameObject& point) {
   return known;
 }
 
-bool MiniMap::IsPoint(platform::GameObject& point) {
-  const PointCube& known = CubeOf(point);
-  if (!known.single) return point.GetComponentInChildren<CheckCube>(true) != nullptr;
-  return known.cube.get() != nullptr;
-}
-
 // A point the car can drive into now: active, its cube (if any) armed.
-bool MiniMap::Drivable(platform::GameObject& point) {
+bool MiniMap::Drivable(const platform::GameObject& point, const PointCube& known) {
   if (!point.activeInHierarchy()) return false;
-  const PointCube& known = CubeOf(point);
   const CheckCube* cube = known.single ? known.cube.get() : point.GetComponentInChildren<CheckCube>();
   if (cube && known.single && !cube->gameObject().activeInHierarchy()) cube = nullptr;
   return !cube || !cube->triggered;

@@ -141,8 +141,7 @@ class MiniMap : public platform::Behaviour {
   bool SameAsShown(Shown& shown, const platform::ShapeImage& shapes, platform::Vec2 carAt, float heading) const;
   Mark* MarkAt(std::vector<Mark>& pool, platform::Transform& parent, size_t index);
   const PointCube& CubeOf(platform::GameObject& point);
-  bool IsPoint(platform::GameObject& point);
-  bool Drivable(platform::GameObject& point);
+  static bool Drivable(const platform::GameObject& point, const PointCube& known);
   void PauseOrResume();
 
   std::vector<Mark> pool_;     // marks of the mini-map
